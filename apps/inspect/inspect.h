@@ -1,0 +1,16 @@
+// Subcommands of purgelet-inspect. Each takes the arguments after its own name and the
+// process's standard streams (binary: no CR/LF translation) and returns the exit code.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using Args = std::vector<std::u16string>;
+
+int RunLinkCommand(const Args& args, std::FILE* in, std::FILE* out, std::FILE* err);
+int RunTaskListCommand(const Args& args, std::FILE* in, std::FILE* out, std::FILE* err);
+int RunPlanCommand(const Args& args, std::FILE* in, std::FILE* out, std::FILE* err);
+
+// Usage errors: one line on stderr, exit code 2.
+int UsageError(std::FILE* err, const char* message);

@@ -1,0 +1,11 @@
+# pellorin_add_subsystem(<target> [DEPS ...]): a static library of every .cpp in the folder.
+function(pellorin_add_subsystem TARGET)
+  cmake_parse_arguments(S "" "" "DEPS" ${ARGN})
+  file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT _sources)
+    set(_sources ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(${TARGET} STATIC ${_sources})
+  target_include_directories(${TARGET} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${TARGET} PUBLIC ${S_DEPS})
+endfunction()

@@ -1,0 +1,34 @@
+// Percent escapes, UTF-8 and ANSI conversions shared by the link parser and the binary stream.
+// All are pure functions; only HexDigitValue throws because of its input.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// The link parser rejects a text by throwing one of these constant messages.
+using LinkError = const char16_t*;
+inline constexpr LinkError kErrorDigit = u"error digit";
+
+bool IsHexChar(char16_t c);
+// 0..15 for 0-9, A-F, a-f; throws kErrorDigit for anything else.
+int HexDigitValue(char16_t c);
+
+std::u16string PercentDecode(std::u16string_view text);
+std::u16string OptionalUtf8FromText(std::u16string_view text);
+std::u16string OptionalUtf8FromBytes(std::string_view bytes);
+std::u16string PercentEncodeUtf8(std::u16string_view text);
+
+// capacity 0 counts only. Returns bytes written (or needed), 0 when a sequence did not fit.
+std::size_t Utf8Encode(const char16_t* src, std::size_t count, char* dst, std::size_t capacity);
+std::string ToUtf8Text(std::u16string_view text);
+// Units written, or -1 for invalid UTF-8.
+std::ptrdiff_t Utf8DecodeStrict(const char* src, std::size_t count, char16_t* dst, std::size_t capacity);
+std::ptrdiff_t Utf8DecodeOrLatin1(const char* src, std::size_t count, char16_t* dst, std::size_t capacity);
+
+// Zero-terminated form: stops at the first zero byte.
+std::u16string AnsiToText(const char* zeroTerminated);
+// Counted form: exactly these bytes, zero bytes included.
+std::u16string AnsiToText(const char* bytes, std::size_t count);
+// Bytes written, 0 when the conversion fails (result does not fit).
+std::size_t TextToAnsi(std::u16string_view text, char* dst, std::size_t capacity);

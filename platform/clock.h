@@ -1,0 +1,27 @@
+// "Now" and the local calendar. Rules take an IClock so that age, schedule and expiry
+// decisions can be tested at exact boundaries, independent of the machine's clock and zone.
+#pragma once
+
+#include <cstdint>
+
+struct SLocalTime {
+  int year;    // e.g. 2026
+  int month;   // 1..12
+  int day;     // 1..31
+  int hour;
+  int minute;
+  int second;
+};
+
+class IClock {
+ public:
+  virtual ~IClock() = default;
+  // Seconds since 1970-01-01 00:00:00 UTC, as the C library's 64-bit time gives it.
+  virtual std::int64_t Now() const = 0;
+  // The C library's local-time conversion (mktime, daylight-saving flag -1): local calendar
+  // fields to seconds since 1970 UTC. False where the C library gives no result.
+  virtual bool LocalToTime(const SLocalTime& local, std::int64_t* seconds) const = 0;
+};
+
+// The machine's own clock and time zone.
+const IClock& SystemClock();

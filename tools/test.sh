@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Sets up, builds and tests everything: the native core under ASan/UBSan, a bounded fuzz run,
+# then the Windows build with its tests under Wine. Ends with both ctest summaries.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash tools/setup.sh
+
+jobs=$(nproc)
+cmake --preset native-asan >/dev/null
+cmake --build --preset native-asan -j "$jobs"
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j "$jobs"
+
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs"
+bash tests/fuzz/run.sh build/fuzz "${FUZZ_SECONDS:-60}"
+
+status=0
+echo "== native tests (AddressSanitizer, UndefinedBehaviorSanitizer) =="
+ctest --preset native-asan || status=1
+echo "== Windows tests under Wine =="
+ctest --preset windows || status=1
+exit $status
