@@ -1,0 +1,67 @@
+#include "report/report_rules.h"
+
+namespace {
+
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+
+char16_t FoldAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c; }
+
+bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::u16string_view ArgumentsOfCommandLine(std::u16string_view commandLine) {
+  std::size_t i = 0;
+  // The program's name ends at the first blank outside quotes; quotes may open and close
+  // anywhere inside it, as the system's own start-up code reads it.
+  bool quoted = false;
+  while (i < commandLine.size() && (quoted || !IsBlank(commandLine[i]))) {
+    if (commandLine[i] == u'"') quoted = !quoted;
+    ++i;
+  }
+  while (i < commandLine.size() && IsBlank(commandLine[i])) ++i;
+  return commandLine.substr(i);
+}
+
+EReportMode ReportModeOf(std::u16string_view arguments) {
+  if (arguments.empty()) return EReportMode::kInteractive;
+  if (EqualsIgnoringAsciiCase(arguments, kProductName)) return EReportMode::kAutomaticSlowDownload;
+  return EReportMode::kSlowDownload;
+}
+
+std::u16string ChooseSubject(std::u16string_view subjectControlText, std::u16string_view arguments) {
+  if (!arguments.empty()) return kSlowDownloadSubject;
+  if (subjectControlText.empty()) return kDefaultSubject;
+  return std::u16string(subjectControlText);
+}
+
+std::u16string ChooseBody(std::u16string_view description) {
+  if (description.empty()) return kDefaultBody;
+  return std::u16string(description);
+}
+
+std::u16string BuildErrorLogPath(std::u16string_view appDataPath, std::u16string_view appName) {
+  if (appDataPath.empty()) return {};
+  std::u16string path(appDataPath);
+  if (path.back() != u'\\') path += u'\\';
+  path += appName.empty() ? std::u16string_view(kProductName) : appName;
+  path += u".log";
+  if (path.size() + 1 > kMaxPathChars) return {};
+  return path;
+}
+
+std::u16string QuotedNotepadArgument(std::u16string_view path) {
+  if (path.empty() || path.find(u'"') != std::u16string_view::npos) return {};
+  std::u16string quoted;
+  quoted.reserve(path.size() + 2);
+  quoted += u'"';
+  quoted += path;
+  quoted += u'"';
+  return quoted;
+}
