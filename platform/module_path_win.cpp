@@ -1,0 +1,12 @@
+#include "platform/module_path.h"
+
+#include "platform/win32.h"
+
+std::u16string ProgramFilePath() {
+  wchar_t buffer[MAX_PATH] = {};
+  const DWORD length = GetModuleFileNameW(nullptr, buffer, MAX_PATH);
+  if (length == 0) return {};
+  // Older systems leave a cut path without its NUL.
+  buffer[MAX_PATH - 1] = L'\0';
+  return std::u16string(U(buffer));
+}

@@ -1,0 +1,59 @@
+#include "platform/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("settings_file_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::u16string Write(const std::string& bytes) {
+    const fs::path path = dir_ / "preferences.ini";
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path.u16string();
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(SettingsFileTest, ReadsLikeTheProfileFunctions) {
+  const std::string longValue(300, 'x');
+  const auto settings = OpenSettingsFile(Write(
+      "[Other]\r\nCleanTime=99\r\nTempDir=wrong\r\n"
+      "[ormel]\r\n"
+      "  CleanTime = -5  \r\n"
+      "CleanSpace=\"2.1\"\r\n"
+      "TempDir=  C:\\Temp\\Pellorin  \r\n"
+      "Long=" + longValue + "\r\n"
+      "Empty=\r\n"
+      "Word=abc\r\n"
+      "Digits=42days\r\n"));
+  EXPECT_EQ(settings->ReadInt(u"Ormel", u"CleanTime", 10), -5);
+  EXPECT_EQ(settings->ReadInt(u"Ormel", u"Missing", 10), 10);
+  EXPECT_EQ(settings->ReadInt(u"Ormel", u"Empty", 10), 10);
+  EXPECT_EQ(settings->ReadInt(u"Ormel", u"Word", 10), 0);
+  EXPECT_EQ(settings->ReadInt(u"Ormel", u"Digits", 10), 42);
+  EXPECT_EQ(settings->ReadText(u"Ormel", u"CleanSpace", u"1.5", 260), u"2.1");
+  EXPECT_EQ(settings->ReadText(u"Ormel", u"TempDir", u"", 260), u"C:\\Temp\\Pellorin");
+  EXPECT_EQ(settings->ReadText(u"Ormel", u"Missing", u"1.5", 260), u"1.5");
+  EXPECT_EQ(settings->ReadText(u"Ormel", u"Long", u"", 260), std::u16string(259, u'x'));
+  EXPECT_EQ(settings->ReadText(u"Nowhere", u"TempDir", u"", 260), u"");
+}
+
+TEST_F(SettingsFileTest, MissingFileGivesDefaults) {
+  const auto settings = OpenSettingsFile((dir_ / "absent.ini").u16string());
+  EXPECT_EQ(settings->ReadInt(u"Ormel", u"CleanTime", 10), 10);
+  EXPECT_EQ(settings->ReadText(u"Ormel", u"CleanSpace", u"1.5", 260), u"1.5");
+}
+
+}  // namespace
