@@ -1,0 +1,40 @@
+// Everything one Purgelet pass touches outside its own memory. The program wires the system's
+// implementations; tests and purgelet-inspect wire their own.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/client_registry.h"
+#include "platform/clock.h"
+#include "platform/directory_reader.h"
+#include "platform/disk_space.h"
+#include "platform/file_remover.h"
+#include "platform/settings_file.h"
+
+// Where the names of files that tasks still refer to come from.
+class IProtectedNameSource {
+ public:
+  virtual ~IProtectedNameSource() = default;
+  // Appends one name per task link; false when there is no task list to read.
+  virtual bool Collect(std::vector<std::u16string>& names) = 0;
+};
+
+struct SCleanupEnv {
+  const ISettingsFile& settings;  // config\preferences.ini
+  IClientRegistry& registry;
+  const IDiskSpace& disk;
+  const IDirectoryReader& directory;
+  IFileRemover& remover;
+  IProtectedNameSource& names;
+  const IClock& clock;
+};
+
+// The settings section and keys of config\preferences.ini.
+inline constexpr const char16_t* kSettingsSection = u"Ormel";
+inline constexpr const char16_t* kCleanTimeKey = u"CleanTime";
+inline constexpr const char16_t* kCleanSpaceKey = u"CleanSpace";
+inline constexpr const char16_t* kTempDirKey = u"TempDir";
+inline constexpr const char16_t* kLastCleanTimeValue = u"LastCleanTime";
+// The profile functions read into buffers of this many characters.
+inline constexpr std::size_t kSettingsTextCapacity = 260;

@@ -1,0 +1,26 @@
+// Is the drive of the temporary folder short of space?
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "cleanup/cleanup_env.h"
+
+// "CleanSpace" text to gigabytes: the C library's reading of a decimal number (leading blanks,
+// sign, digits, fraction, exponent; no number reads 0), kept in a 32-bit float.
+float ParseCleanSpace(std::u16string_view text);
+// Gigabytes below 1.5 become 1.5.
+float ClampCleanSpace(float gigabytes);
+// The threshold in bytes, trunc(gigabytes x 1024^3) in double precision; none when it lies
+// beyond a signed 64-bit integer, which makes every drive count as short of space.
+std::optional<std::uint64_t> ThresholdBytes(float gigabytes);
+// The drive root that "TempDir" lies on: up to its first ':' plus '\', else "\" (the current
+// drive, which is what a network share or a relative folder gets).
+std::u16string TempDriveRoot(std::u16string_view tempDir);
+
+// The total free bytes of the drive of "TempDir"; false when the system cannot tell.
+bool GetTempDriveFreeSpace(const SCleanupEnv& env, std::uint64_t* freeBytes);
+// True when the free bytes are below the threshold; equal is enough. A drive whose free space
+// cannot be read counts as not short: without a figure there is no reason to delete anything.
+bool IsFreeSpaceLow(const SCleanupEnv& env);

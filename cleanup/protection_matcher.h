@@ -1,0 +1,54 @@
+// Which candidates a task still refers to: a candidate is protected when the folded text of
+// any protected name occurs anywhere in the folded text of its whole path.
+//
+// Folding turns 'A'..'Z' into 'a'..'z' and leaves every other code unit alone; both texts end
+// at their first NUL. An empty name occurs in every path, so it protects every candidate.
+//
+// All names go into one automaton that is run once over each path, so the work grows with the
+// total length of paths and names rather than with their product.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+std::u16string FoldForMatching(std::u16string_view text);
+
+class CProtectionMatcher {
+ public:
+  explicit CProtectionMatcher(const std::vector<std::u16string>& names);
+
+  bool IsProtected(std::u16string_view path) const;
+  // The position in the name list of the first name that occurs in `path`, or -1.
+  int FirstProtectingName(std::u16string_view path) const;
+
+ private:
+  static constexpr std::int32_t kNone = INT32_MAX;
+
+  std::int32_t Child(std::int32_t node, char16_t c) const;
+  std::int32_t AddChild(std::int32_t node, char16_t c);
+  void Grow();
+  void LinkFailures();
+  template <typename Visit>
+  void Run(std::u16string_view path, Visit visit) const;
+
+  // Edges of the trie in one open-addressed table keyed by (node, code unit).
+  struct SEdge {
+    std::uint64_t key;
+    std::int32_t child;
+  };
+  std::vector<SEdge> edges_;
+  std::size_t edgeCount_ = 0;
+  std::vector<std::int32_t> rootChild_;   // the root's edges, looked up directly: most steps start there
+  std::vector<std::int32_t> failure_;     // longest proper suffix that is also a trie node
+  std::vector<std::int32_t> firstName_;   // lowest name index ending here or at any suffix node
+  std::vector<std::int32_t> firstChild_;  // children lists, for the breadth-first linking only
+  std::vector<std::int32_t> nextSibling_;
+  std::vector<char16_t> label_;
+  std::int32_t firstEmptyName_ = kNone;
+};
+
+// The candidates that no name protects, in their list order: the order of deletion.
+std::vector<std::u16string> SelectForDeletion(const std::vector<std::u16string>& candidates,
+                                              const std::vector<std::u16string>& names);

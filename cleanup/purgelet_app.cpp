@@ -1,0 +1,20 @@
+#include "cleanup/purgelet_app.h"
+
+#include <memory>
+
+#include "cleanup/module_folder.h"
+#include "cleanup/task_list_names.h"
+
+bool CPurgeletApp::InitInstance() {
+  try {
+    const std::unique_ptr<ISettingsFile> settings = OpenSettingsFile(SettingsPathIn(GetModuleFolder()));
+    CTaskListNameSource names;
+    const SCleanupEnv env{*settings,       SystemRegistry(),    SystemDiskSpace(), SystemDirectoryReader(),
+                          SystemFileRemover(), names, SystemClock()};
+    RunPurgeletPass(env);
+  } catch (...) {
+    // Nobody watches a windowless program: running out of memory ends the pass quietly, with
+    // the same exit code as every other pass.
+  }
+  return false;
+}

@@ -1,0 +1,23 @@
+// Protected names from the client's task list.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cleanup/cleanup_env.h"
+
+// The task list the client's key points to.
+class CTaskListNameSource final : public IProtectedNameSource {
+ public:
+  bool Collect(std::vector<std::u16string>& names) override;
+};
+
+// A task list file named directly, for purgelet-inspect and tests.
+class CTaskListFileNameSource final : public IProtectedNameSource {
+ public:
+  explicit CTaskListFileNameSource(std::u16string path) : path_(std::move(path)) {}
+  bool Collect(std::vector<std::u16string>& names) override;
+
+ private:
+  std::u16string path_;
+};

@@ -1,0 +1,35 @@
+// The deletion candidates: files directly inside the temporary folder that are old enough.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cleanup/cleanup_env.h"
+
+enum class EEntryKind {
+  Subfolder,  // any entry with the directory bit, "." and ".." included: never looked into
+  Undated,    // a last-write time that neither the system nor the C library could convert
+  Young,      // younger than the minimum age, or written in the future
+  Old,        // a candidate
+};
+
+struct SEntryVerdict {
+  EEntryKind kind;
+  std::int64_t ageDays;  // meaningful for Young and Old
+};
+
+// The entry's last write in seconds since 1970 as the age rule counts it: the local calendar
+// time put back through the C library's local-time conversion, and 0 for years before 1900.
+// False when the time cannot be converted at all.
+bool LastWriteSeconds(const SDirectoryEntry& entry, const IClock& clock, std::int64_t* seconds);
+SEntryVerdict ClassifyEntry(const SDirectoryEntry& entry, std::int64_t now, int minAgeDays, const IClock& clock);
+
+// Appends folder + "\" + name of every old file in `folder`, in listing order. False when the
+// folder cannot be listed.
+bool ListOldFiles(const IDirectoryReader& directory, const IClock& clock, const std::u16string& folder,
+                  int minAgeDays, std::vector<std::u16string>& candidates);
+// ListOldFiles on "TempDir"; false when it is empty or cannot be listed.
+bool ScanTempFolder(const SCleanupEnv& env, int minAgeDays, std::vector<std::u16string>& candidates);
+// The pattern that lists every entry of `folder`.
+std::u16string ListingPattern(const std::u16string& folder);

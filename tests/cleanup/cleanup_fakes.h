@@ -1,0 +1,210 @@
+// Fakes behind the seam for the cleanup tests: each records what the pass asked of it.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cleanup/cleanup_env.h"
+
+class CFakeSettings final : public ISettingsFile {
+ public:
+  std::map<std::u16string, std::u16string> values;  // keys of section Ormel
+  mutable std::vector<std::u16string> reads;
+
+  int ReadInt(const char16_t* section, const char16_t* key, int fallback) const override {
+    reads.push_back(key);
+    const auto it = Find(section, key);
+    if (!it) return fallback;
+    // Sign and decimal digits, as the profile functions read them.
+    std::size_t i = 0;
+    const std::u16string& v = *it;
+    const bool negative = !v.empty() && v[0] == u'-';
+    if (!v.empty() && (v[0] == u'-' || v[0] == u'+')) ++i;
+    std::int64_t n = 0;
+    for (; i < v.size() && v[i] >= u'0' && v[i] <= u'9'; ++i) n = n * 10 + (v[i] - u'0');
+    return static_cast<int>(negative ? -n : n);
+  }
+
+  std::u16string ReadText(const char16_t* section, const char16_t* key, const char16_t* fallback,
+                          std::size_t capacity) const override {
+    reads.push_back(key);
+    const auto it = Find(section, key);
+    std::u16string text = it ? *it : std::u16string(fallback);
+    text = text.substr(0, text.find(u'\0'));
+    if (text.size() > capacity - 1) text.resize(capacity - 1);
+    return text;
+  }
+
+  bool WasRead(const std::u16string& key) const {
+    for (const auto& r : reads) {
+      if (r == key) return true;
+    }
+    return false;
+  }
+
+ private:
+  const std::u16string* Find(const char16_t* section, const char16_t* key) const {
+    if (std::u16string(section) != u"Ormel") return nullptr;
+    const auto it = values.find(key);
+    return it == values.end() ? nullptr : &it->second;
+  }
+};
+
+class CFakeRegistry final : public IClientRegistry {
+ public:
+  bool keyExists = true;
+  std::map<std::u16string, std::uint64_t> qwords;
+  int opens = 0, reads = 0, writes = 0;
+
+  std::unique_ptr<IClientKey> OpenClientKey() override {
+    ++opens;
+    if (!keyExists) return nullptr;
+    return std::make_unique<CKey>(*this);
+  }
+
+ private:
+  class CKey final : public IClientKey {
+   public:
+    explicit CKey(CFakeRegistry& owner) : owner_(owner) {}
+    std::uint64_t ReadQword(const char16_t* name) const override {
+      ++owner_.reads;
+      const auto it = owner_.qwords.find(name);
+      return it == owner_.qwords.end() ? 0 : it->second;
+    }
+    void WriteQword(const char16_t* name, std::uint64_t value) override {
+      ++owner_.writes;
+      owner_.qwords[name] = value;
+    }
+    std::u16string ReadText(const char16_t*, std::size_t) const override { return {}; }
+
+   private:
+    CFakeRegistry& owner_;
+  };
+};
+
+class CFakeDisk final : public IDiskSpace {
+ public:
+  bool works = true;
+  std::uint64_t freeBytes = 0;
+  mutable std::vector<std::u16string> roots;
+
+  bool TotalFreeBytes(const std::u16string& root, std::uint64_t* bytes) const override {
+    roots.push_back(root);
+    if (!works) return false;
+    *bytes = freeBytes;
+    return true;
+  }
+};
+
+// Local calendar times read as UTC, with mktime's blind spots: no result before 1970 or after 3000.
+class CFakeClock final : public IClock {
+ public:
+  mutable std::int64_t now = 0;
+  std::int64_t step = 0;  // added after every Now(), to tell reads apart
+
+  std::int64_t Now() const override {
+    const std::int64_t value = now;
+    now += step;
+    return value;
+  }
+
+  bool LocalToTime(const SLocalTime& t, std::int64_t* seconds) const override {
+    if (t.year < 1970 || t.year > 3000) return false;
+    *seconds = DaysFromCivil(t.year, t.month, t.day) * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
+    return true;
+  }
+
+  static std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+  }
+
+  // The calendar fields of `seconds` read as UTC: what the scan gets back through LocalToTime.
+  static SLocalTime CalendarOf(std::int64_t seconds) {
+    std::int64_t days = seconds / 86400, rest = seconds % 86400;
+    if (rest < 0) rest += 86400, --days;
+    days += 719468;
+    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(days - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    const int y = static_cast<int>(yoe + era * 400 + (m <= 2));
+    return {y, m, d, static_cast<int>(rest / 3600), static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60)};
+  }
+};
+
+class CFakeDirectory final : public IDirectoryReader {
+ public:
+  std::map<std::u16string, std::vector<SDirectoryEntry>> folders;  // by pattern
+  mutable std::vector<std::u16string> patterns;
+
+  bool ForEachEntry(const std::u16string& pattern,
+                    const std::function<void(const SDirectoryEntry&)>& visit) const override {
+    patterns.push_back(pattern);
+    const auto it = folders.find(pattern);
+    if (it == folders.end() || it->second.empty()) return false;
+    for (const SDirectoryEntry& entry : it->second) visit(entry);
+    return true;
+  }
+
+  static SDirectoryEntry File(std::u16string name, std::int64_t writtenAt) {
+    return {std::move(name), 0x20, true, CFakeClock::CalendarOf(writtenAt)};
+  }
+  static SDirectoryEntry Folder(std::u16string name, std::uint32_t extraBits = 0) {
+    return {std::move(name), 0x10 | extraBits, true, CFakeClock::CalendarOf(0)};
+  }
+};
+
+class CFakeRemover final : public IFileRemover {
+ public:
+  std::set<std::u16string> inUse;          // RemoveFile fails
+  bool canSchedule = true;
+  std::vector<std::u16string> calls;       // "delete:path" / "schedule:path", in order
+
+  bool RemoveFile(const std::u16string& path) override {
+    calls.push_back(u"delete:" + path);
+    return !inUse.count(path);
+  }
+  bool RemoveFileAtRestart(const std::u16string& path) override {
+    calls.push_back(u"schedule:" + path);
+    return canSchedule;
+  }
+};
+
+class CFakeNames final : public IProtectedNameSource {
+ public:
+  std::vector<std::u16string> names;
+  bool found = true;
+  int calls = 0;
+
+  bool Collect(std::vector<std::u16string>& out) override {
+    ++calls;
+    if (!found) return false;
+    out.insert(out.end(), names.begin(), names.end());
+    return true;
+  }
+};
+
+// One of each, wired together.
+struct SFakeWorld {
+  CFakeSettings settings;
+  CFakeRegistry registry;
+  CFakeDisk disk;
+  CFakeDirectory directory;
+  CFakeRemover remover;
+  CFakeNames names;
+  CFakeClock clock;
+
+  SCleanupEnv Env() { return {settings, registry, disk, directory, remover, names, clock}; }
+};

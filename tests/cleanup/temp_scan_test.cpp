@@ -1,0 +1,90 @@
+#include "cleanup/temp_scan.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/cleanup/cleanup_fakes.h"
+
+namespace {
+
+constexpr std::int64_t kDay = 86400;
+constexpr std::int64_t kNow = 1767225600;  // 2026-01-01 00:00:00 UTC
+
+SDirectoryEntry FileAt(SLocalTime when) { return {u"f", 0x20, true, when}; }
+
+TEST(TempScan, EntryVerdicts) {
+  CFakeClock clock;
+  struct Case {
+    const char* label;
+    SDirectoryEntry entry;
+    EEntryKind kind;
+  };
+  const Case cases[] = {
+      {"exactly the minimum age", CFakeDirectory::File(u"f", kNow - 10 * kDay), EEntryKind::Old},
+      {"one second younger", CFakeDirectory::File(u"f", kNow - 10 * kDay + 1), EEntryKind::Young},
+      {"written now", CFakeDirectory::File(u"f", kNow), EEntryKind::Young},
+      {"written in the future", CFakeDirectory::File(u"f", kNow + 400 * kDay), EEntryKind::Young},
+      {"year 1899", FileAt({1899, 12, 31, 23, 59, 59}), EEntryKind::Old},
+      {"year 1601 (a zero file time)", FileAt({1601, 1, 1, 0, 0, 0}), EEntryKind::Old},
+      {"year 1950: no local-time result", FileAt({1950, 6, 1, 0, 0, 0}), EEntryKind::Undated},
+      {"year 3001: no local-time result", FileAt({3001, 1, 1, 0, 0, 0}), EEntryKind::Undated},
+      {"time the system could not convert", {u"f", 0x20, false, {}}, EEntryKind::Undated},
+      {"plain subfolder", CFakeDirectory::Folder(u"sub"), EEntryKind::Subfolder},
+      {"hidden archived reparse-point folder", CFakeDirectory::Folder(u"j", 0x02 | 0x20 | 0x400), EEntryKind::Subfolder},
+      {"old folder", {u"d", 0x10, true, {1601, 1, 1, 0, 0, 0}}, EEntryKind::Subfolder},
+      {"hidden, system, read-only file", {u"h", 0x01 | 0x02 | 0x04, true, {1601, 1, 1, 0, 0, 0}}, EEntryKind::Old},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ClassifyEntry(c.entry, kNow, 10, clock).kind, c.kind) << c.label;
+  EXPECT_EQ(ClassifyEntry(CFakeDirectory::File(u"f", kNow - 12 * kDay - 5), kNow, 10, clock).ageDays, 12);
+  // A year before 1900 reads as 1970-01-01: older than any minimum age a client would set.
+  EXPECT_EQ(ClassifyEntry(FileAt({1899, 1, 1, 0, 0, 0}), kNow, 20000, clock).kind, EEntryKind::Old);
+}
+
+TEST(TempScan, ListsOldFilesInListingOrder) {
+  CFakeClock clock;
+  clock.now = kNow;
+  CFakeDirectory directory;
+  directory.folders[u"D:\\Temp\\*.*"] = {
+      CFakeDirectory::Folder(u"."),
+      CFakeDirectory::Folder(u".."),
+      CFakeDirectory::File(u"zeta.part", kNow - 11 * kDay),
+      CFakeDirectory::File(u"young.part", kNow - 2 * kDay),
+      CFakeDirectory::Folder(u"Sub"),
+      CFakeDirectory::File(u"Alpha.PART", kNow - 10 * kDay),
+  };
+  std::vector<std::u16string> candidates{u"kept"};
+  EXPECT_TRUE(ListOldFiles(directory, clock, u"D:\\Temp", 10, candidates));
+  EXPECT_EQ(candidates, (std::vector<std::u16string>{u"kept", u"D:\\Temp\\zeta.part", u"D:\\Temp\\Alpha.PART"}));
+  EXPECT_EQ(directory.patterns, std::vector<std::u16string>{u"D:\\Temp\\*.*"});
+}
+
+TEST(TempScan, TrailingBackslashIsDoubled) {
+  CFakeClock clock;
+  clock.now = kNow;
+  CFakeDirectory directory;
+  directory.folders[u"D:\\Temp\\\\*.*"] = {CFakeDirectory::File(u"a", kNow - kDay * 100)};
+  std::vector<std::u16string> candidates;
+  EXPECT_TRUE(ListOldFiles(directory, clock, u"D:\\Temp\\", 10, candidates));
+  EXPECT_EQ(candidates, std::vector<std::u16string>{u"D:\\Temp\\\\a"});
+}
+
+TEST(TempScan, FolderOfSubfoldersOnlyIsListedButEmpty) {
+  SFakeWorld world;
+  world.settings.values[u"TempDir"] = u"D:\\Temp";
+  world.directory.folders[u"D:\\Temp\\*.*"] = {CFakeDirectory::Folder(u"."), CFakeDirectory::Folder(u"a")};
+  std::vector<std::u16string> candidates;
+  EXPECT_TRUE(ScanTempFolder(world.Env(), 10, candidates));
+  EXPECT_TRUE(candidates.empty());
+}
+
+TEST(TempScan, NoFolderMeansFalse) {
+  SFakeWorld world;
+  std::vector<std::u16string> candidates;
+  EXPECT_FALSE(ScanTempFolder(world.Env(), 10, candidates));  // TempDir missing
+  EXPECT_TRUE(world.directory.patterns.empty());
+  world.settings.values[u"TempDir"] = u"D:\\Missing";
+  EXPECT_FALSE(ScanTempFolder(world.Env(), 10, candidates));
+  EXPECT_EQ(world.directory.patterns, std::vector<std::u16string>{u"D:\\Missing\\*.*"});
+  EXPECT_TRUE(candidates.empty());
+}
+
+}  // namespace
