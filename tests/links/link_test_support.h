@@ -1,0 +1,49 @@
+// Shared by the link tests: a clock whose local zone is UTC, and the factory called with it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "links/mivra_link.h"
+#include "platform/clock.h"
+
+class CFixedClock final : public IClock {
+ public:
+  explicit CFixedClock(std::int64_t now) : now_(now) {}
+  static CFixedClock At(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+    return CFixedClock(Seconds(SLocalTime{year, month, day, hour, minute, second}));
+  }
+
+  std::int64_t Now() const override { return now_; }
+  bool LocalToTime(const SLocalTime& local, std::int64_t* seconds) const override {
+    *seconds = Seconds(local);
+    return true;
+  }
+
+ private:
+  // Days since 1970-01-01 of a proleptic Gregorian date.
+  static std::int64_t Seconds(const SLocalTime& t) {
+    const std::int64_t y = t.year - (t.month <= 2 ? 1 : 0);
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t mp = (t.month + 9) % 12;
+    const std::int64_t doy = (153 * mp + 2) / 5 + t.day - 1;
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    const std::int64_t days = era * 146097 + doe - 719468;
+    return days * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
+  }
+
+  std::int64_t now_;
+};
+
+// 32 hash digits that decode to 01 23 45 67 89 AB CD EF twice.
+inline const std::u16string kHash = u"0123456789ABCDEF0123456789ABCDEF";
+
+inline std::unique_ptr<CMivraLink> Parse(const std::u16string& text,
+                                         const IClock& clock = CFixedClock::At(2026, 1, 1)) {
+  return std::unique_ptr<CMivraLink>(CMivraLink::CreateFromText(text.c_str(), clock));
+}
+
+// Narrow test texts are ASCII.
+inline std::u16string U16(const std::string& s) { return std::u16string(s.begin(), s.end()); }
