@@ -1,0 +1,18 @@
+// Crashpost.exe: the error-report dialog. The client starts it after a failure, or with the
+// product's name as its command line for an automatic slow-download report.
+#include <string>
+
+#include "platform/gui_app_base.h"
+#include "platform/win32.h"
+#include "report/crashpost_app.h"
+#include "report/report_rules.h"
+
+// The one application object, built by static initialisation.
+CCrashpostApp theApp;
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  // Cut the program's name ourselves, by the same rule the system's start-up code uses, so the
+  // rule is one we test.
+  const std::u16string_view arguments = ArgumentsOfCommandLine(U(GetCommandLineW()));
+  return RunGuiApp(instance, std::wstring(W(arguments.data()), arguments.size()));
+}

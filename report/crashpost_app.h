@@ -1,0 +1,11 @@
+// The report program's application object: builds the report dialog, runs it once, ends.
+#pragma once
+
+#include "platform/gui_app_base.h"
+
+class CCrashpostApp : public CGuiAppBase {
+ public:
+  // Always FALSE: the program ends once the dialog has closed.
+  BOOL InitInstance() override;
+  bool OnCommand(UINT id) override;
+};

@@ -1,0 +1,165 @@
+#include "report/crashpost_dlg.h"
+
+#include <oleauto.h>
+#include <shellapi.h>
+#include <shlwapi.h>
+
+#include <new>
+
+#include "report/crashpost_resource.h"
+#include "report/registry_text.h"
+#include "report/report_rules.h"
+
+const SMessageMapEntry<CCrashpostDlg> CCrashpostDlg::kMessageMap[] = {
+    MapMessage<&CCrashpostDlg::OnPaint>(WM_PAINT),
+    MapMessage<&CCrashpostDlg::OnQueryDragIcon>(WM_QUERYDRAGICON),
+    MapClicked<&CCrashpostDlg::OnSend>(IDOK),
+    MapClicked<&CCrashpostDlg::OnDebuggerCheck>(IDC_CHECK_DEBUGGER),
+    MapClicked<&CCrashpostDlg::OnErrorLog>(IDC_BUTTON_ERROR_LOG),
+};
+
+namespace {
+
+BSTR AllocateBstr(const std::wstring& text) {
+  BSTR s = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  if (s == nullptr) throw std::bad_alloc();
+  return s;
+}
+
+// RAII for the client's registry key.
+struct SClientKey {
+  HKEY key = nullptr;
+  SClientKey() {
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kClientKey, 0, KEY_READ, &key) != ERROR_SUCCESS) key = nullptr;
+  }
+  ~SClientKey() {
+    if (key != nullptr) RegCloseKey(key);
+  }
+  SClientKey(const SClientKey&) = delete;
+  SClientKey& operator=(const SClientKey&) = delete;
+};
+
+}  // namespace
+
+CCrashpostDlg::CCrashpostDlg(HWND parent)
+    : CDialogBase(IDD_CRASHPOST_DIALOG, parent),
+      m_hIcon(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME))) {}
+
+void CCrashpostDlg::SetCommandLine(const wchar_t* commandLine) {
+  m_strCommandLine = commandLine != nullptr ? commandLine : L"";
+}
+
+void CCrashpostDlg::DoDataExchange() {
+  BindControl(IDC_EDIT_SUBJECT, m_editSubject);
+  BindControl(IDC_CHECK_PROGRAM_INFO, m_chkProgramInfo);
+  BindControl(IDC_EDIT_DESCRIPTION, m_editDescription);
+  BindControl(IDC_CHECK_DEBUGGER, m_chkDebugger);
+  BindControl(IDC_BUTTON_ERROR_LOG, m_btnErrorLog);
+}
+
+bool CCrashpostDlg::DispatchMapped(UINT message, WPARAM wParam, LPARAM, INT_PTR* result) {
+  return DispatchFromMap(*this, kMessageMap, message, wParam, result);
+}
+
+BOOL CCrashpostDlg::OnInitDialog() {
+  CDialogBase::OnInitDialog();
+
+  SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+  SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
+  m_chkProgramInfo.SetCheck(BST_CHECKED);
+  InitDebuggerCheck();
+
+  // The automatic report ends the dialog before its modal loop starts, so nobody waits.
+  if (ReportModeOf(U(m_strCommandLine.c_str())) == EReportMode::kAutomaticSlowDownload) SendReport();
+
+  m_btnErrorLog.ShowWindow(SW_SHOW);
+  return TRUE;
+}
+
+void CCrashpostDlg::OnPaint() {
+  if (!IsIconic(GetSafeHwnd())) {
+    CDialogBase::OnPaint();
+    return;
+  }
+  PAINTSTRUCT paint{};
+  HDC dc = BeginPaint(GetSafeHwnd(), &paint);
+  SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+  RECT client{};
+  GetClientRect(GetSafeHwnd(), &client);
+  const int x = (client.right - client.left - GetSystemMetrics(SM_CXICON) + 1) / 2;
+  const int y = (client.bottom - client.top - GetSystemMetrics(SM_CYICON) + 1) / 2;
+  DrawIcon(dc, x, y, m_hIcon);
+  EndPaint(GetSafeHwnd(), &paint);
+}
+
+HICON CCrashpostDlg::OnQueryDragIcon() { return m_hIcon; }
+
+void CCrashpostDlg::OnSend() { SendReport(); }
+
+void CCrashpostDlg::SendReport() {
+  // The controls stay readable until this handler returns.
+  OnOK();
+  if (!PutSubject()) return;
+  if (!PutBody()) return;
+  m_emailInfo.Mail()->Send(1);
+}
+
+BOOL CCrashpostDlg::PutSubject() {
+  IReportMail* mail = m_emailInfo.Mail();
+  if (mail == nullptr) return FALSE;
+  const std::wstring control = m_editSubject.GetWindowText();
+  const std::u16string subject = ChooseSubject(U(control.c_str()), U(m_strCommandLine.c_str()));
+  mail->SetSubject(AllocateBstr(W(subject)));
+  return TRUE;
+}
+
+BOOL CCrashpostDlg::PutBody() {
+  IReportMail* mail = m_emailInfo.Mail();
+  if (mail == nullptr) return FALSE;
+  const std::wstring description = m_editDescription.GetWindowText();
+  const std::u16string body = ChooseBody(std::u16string_view(U(description.data()), description.size()));
+  mail->SetBody(AllocateBstr(std::wstring(W(body.c_str()), body.size())));
+  return TRUE;
+}
+
+void CCrashpostDlg::InitDebuggerCheck() {
+  IReportMail* mail = m_emailInfo.Mail();
+  if (mail == nullptr) return;
+  LONG isDefault = 0;
+  mail->GetDebuggerDefault(&isDefault);
+  m_chkDebugger.SetCheck(isDefault);
+}
+
+void CCrashpostDlg::OnDebuggerCheck() {
+  IReportMail* mail = m_emailInfo.Mail();
+  if (m_chkDebugger.GetCheck() == BST_CHECKED) {
+    // Without a support module a tick changes nothing, so there is nothing to warn about.
+    if (mail != nullptr) mail->SetDebuggerDefault(1);
+    return;
+  }
+  const int answer = MessageBoxW(GetSafeHwnd(),
+                                 L"如果不用Dr.Watson作为默认的调试器,当软件崩溃时,无法获取错误日志,是否继续",
+                                 L"提示", MB_YESNO);
+  if (answer == IDNO) {
+    m_chkDebugger.SetCheck(BST_CHECKED);
+    return;
+  }
+  if (answer == IDYES && mail != nullptr) mail->SetDebuggerDefault(0);
+}
+
+void CCrashpostDlg::OnErrorLog() {
+  SClientKey client;
+  if (client.key == nullptr) return;
+  wchar_t appDataPath[kMaxPathChars] = {};
+  ReadRegistryText(client.key, L"AppDataPath", appDataPath, kMaxPathChars);
+  if (appDataPath[0] == L'\0') return;
+  wchar_t appName[kAppNameBufferChars] = {};
+  ReadRegistryText(client.key, L"AppName", appName, kAppNameBufferChars);
+
+  const std::u16string path = BuildErrorLogPath(U(appDataPath), U(appName));
+  if (path.empty() || !PathFileExistsW(W(path))) return;
+  // Quoted, so the path is one argument and never a switch of Notepad's.
+  const std::u16string argument = QuotedNotepadArgument(path);
+  if (argument.empty()) return;
+  ShellExecuteW(nullptr, L"Open", L"notepad.exe", W(argument), nullptr, SW_SHOW);
+}

@@ -1,0 +1,45 @@
+// The report dialog: apologises, takes the user's description and hands the report to the
+// support module; also opens the client's error log and holds the debugger setting.
+#pragma once
+
+#include <string>
+
+#include "platform/dialog_base.h"
+#include "report/email_info.h"
+
+class CCrashpostDlg : public CDialogBase {
+ public:
+  explicit CCrashpostDlg(HWND parent);
+
+  // A null text stores the empty string.
+  void SetCommandLine(const wchar_t* commandLine);
+
+  BOOL PutSubject();
+  BOOL PutBody();
+
+ protected:
+  void DoDataExchange() override;
+  BOOL OnInitDialog() override;
+  bool DispatchMapped(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* result) override;
+
+ private:
+  void OnPaint();
+  HICON OnQueryDragIcon();
+  void OnSend();
+  void OnDebuggerCheck();
+  void OnErrorLog();
+
+  void SendReport();
+  void InitDebuggerCheck();
+
+  CEdit m_editSubject;
+  CButton m_chkProgramInfo;
+  CEdit m_editDescription;
+  CButton m_chkDebugger;
+  CButton m_btnErrorLog;
+  HICON m_hIcon;
+  CEmailInfo m_emailInfo;
+  std::wstring m_strCommandLine;
+
+  static const SMessageMapEntry<CCrashpostDlg> kMessageMap[];
+};

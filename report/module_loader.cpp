@@ -1,0 +1,34 @@
+#include "report/module_loader.h"
+
+#include <shlwapi.h>
+
+#include <string>
+
+CModuleLoader::~CModuleLoader() { Unload(); }
+
+HRESULT CModuleLoader::Load(const wchar_t* path) {
+  if (path == nullptr || IsBadStringPtrW(path, static_cast<UINT_PTR>(-1))) return E_INVALIDARG;
+  if (m_hModule != nullptr) return E_ACCESSDENIED;
+  HMODULE module = LoadLibraryW(path);
+  if (module == nullptr) return E_HANDLE;
+  m_hModule = module;
+  GetModuleFileNameW(m_hModule, m_szPath, MAX_PATH);
+  m_szPath[MAX_PATH - 1] = L'\0';  // a cut path is not terminated on older systems
+  return S_OK;
+}
+
+void CModuleLoader::Unload() {
+  if (m_hModule == nullptr) return;
+  FreeLibrary(m_hModule);
+  m_hModule = nullptr;
+  m_szPath[0] = L'\0';
+}
+
+std::wstring GetProgramFolder() {
+  wchar_t path[MAX_PATH] = {};
+  const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  // A full buffer means the path was cut: its folder would be some other folder.
+  if (n == 0 || n >= MAX_PATH) return {};
+  PathRemoveFileSpecW(path);
+  return path;
+}
