@@ -1,0 +1,70 @@
+// The end-to-end driver's hands on Crashpost: start it in a folder of its own with the modules
+// a scenario wants, find its dialog and controls, type, click, answer the message box, and read
+// back what the stand-in modules journalled.
+#pragma once
+
+#include "platform/win32.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct SDriverPaths {
+  std::wstring crashpost, harrowick, quenlop, notepadRecorder;
+};
+extern SDriverPaths g_paths;
+
+struct SAppFolder {
+  bool supportModule = true;
+  bool configModule = true;
+  std::optional<std::wstring> recv;  // the Quenlop.ini value; no file when absent
+};
+
+class CCrashpostRun {
+ public:
+  CCrashpostRun(const std::string& name, const SAppFolder& folder);
+  ~CCrashpostRun();
+
+  void Start(const std::wstring& arguments);
+  // The report dialog of this process, or null when none appeared within the time.
+  HWND WaitForDialog(DWORD timeoutMs = 20000);
+  // Waits for the process to end by itself; true when it did within the time.
+  bool WaitForExit(DWORD timeoutMs = 20000);
+  bool IsRunning() const;
+
+  HWND Dialog() const { return m_dialog; }
+  HWND Control(int id) const { return GetDlgItem(m_dialog, id); }
+
+  // Characters go to the control directly; Return goes through the dialog's message loop as a
+  // key, so the dialog manager decides what it does. Returns once the control has them.
+  void Type(int id, const std::wstring& text);
+  // A key through the message loop; returns without waiting for its effect.
+  void PressKey(int id, UINT virtualKey);
+  // A click handled before this returns; for buttons that do not open a message box.
+  void Click(int id);
+  // A click that may open a message box: posted, so it does not wait for the answer.
+  void PostClick(int id);
+  void CloseBox();
+  // Finds the message box owned by the dialog, returns its text, and answers it.
+  std::optional<std::wstring> AnswerMessageBox(int answer, DWORD timeoutMs = 10000);
+
+  std::vector<std::string> Journal() const;
+  std::wstring Folder() const { return m_folder; }
+  std::wstring WorkingFolder() const { return m_folder + L"\\work"; }
+  // Where the stand-in Notepad records its command line.
+  std::wstring NotepadRecord() const { return m_folder + L"\\notepad-command-line.txt"; }
+
+ private:
+  std::wstring m_folder;
+  PROCESS_INFORMATION m_process{};
+  HWND m_dialog = nullptr;
+};
+
+std::wstring WindowText(HWND hwnd);
+std::wstring ClassName(HWND hwnd);
+std::string Utf8Of(const std::wstring& text);
+std::wstring ReadUtf8File(const std::wstring& path);
+bool FileExists(const std::wstring& path);
+// Puts the recorder in place of the prefix's notepad.exe (the run loads it with
+// WINEDLLOVERRIDES=notepad.exe=n, so the file on disk is what starts).
+bool InstallNotepadRecorder();

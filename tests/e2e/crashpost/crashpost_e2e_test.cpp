@@ -1,0 +1,513 @@
+// Crashpost end to end: the real program under Wine and Xvfb, one scenario per row, checked
+// through its windows and through the journal of the stand-in modules.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "outside/recipient_encoder.h"
+#include "report/crashpost_resource.h"
+#include "report/recipient_rules.h"
+#include "tests/e2e/crashpost/crashpost_driver.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const std::wstring kWarning = L"如果不用Dr.Watson作为默认的调试器,当软件崩溃时,无法获取错误日志,是否继续";
+const std::wstring kDefaultBody = L"Tesvani错误内容:用户未填写";
+const std::wstring kSlowSubject = L"Download Speed Slow Report";
+const std::wstring kErrorSubject = L"Pellorin Error Report";
+const wchar_t* kAeDebug = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug";
+const wchar_t* kDrWatson = L"drwtsn32 -p %ld -e %ld -g";
+const wchar_t* kWineDebugger = L"winedbg --auto %ld %ld";
+
+std::wstring DefaultAddress() { return W(kDefaultSupportAddress); }
+
+Lines operator+(Lines a, const Lines& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+Lines SupportLoaded() {
+  return {"harrowick load", "harrowick create", "harrowick IModuleObject.Initialize",
+          "harrowick IModuleObject.QueryInterface IReportMail"};
+}
+
+Lines RecipientFromConfig(const std::wstring& recv, const std::wstring& recipient) {
+  return {"quenlop load",
+          "quenlop create",
+          "quenlop IModuleObject.Initialize",
+          "quenlop IModuleObject.QueryInterface IConfigReader",
+          "quenlop IConfigReader.GetValue info recv " + Utf8Of(recv),
+          "harrowick IReportMail.SetRecipient " + Utf8Of(recipient),
+          // The configuration module's objects go before the module does.
+          "quenlop IConfigReader.Release 0",
+          "quenlop IModuleObject.Release 0",
+          "quenlop unload live-objects=0"};
+}
+
+Lines DebuggerState(int state) { return {"harrowick IReportMail.GetDebuggerDefault " + std::to_string(state)}; }
+
+Lines Opening(const std::wstring& recv = L"", const std::wstring& recipient = DefaultAddress()) {
+  return SupportLoaded() + RecipientFromConfig(recv, recipient) + DebuggerState(0);
+}
+
+Lines Sent(const std::wstring& subject, const std::wstring& body) {
+  return {"harrowick IReportMail.SetSubject " + Utf8Of(subject), "harrowick IReportMail.SetBody " + Utf8Of(body),
+          "harrowick IReportMail.Send 1 outbox\\report-*"};
+}
+
+// Interfaces first, then the module: nothing of the module is used after it is gone.
+Lines Closing() {
+  return {"harrowick IReportMail.Release 0", "harrowick IModuleObject.Release 0", "harrowick unload live-objects=0"};
+}
+
+bool LineMatches(const std::string& actual, const std::string& expected) {
+  if (!expected.empty() && expected.back() == '*') return actual.rfind(expected.substr(0, expected.size() - 1), 0) == 0;
+  return actual == expected;
+}
+
+std::string Joined(const Lines& lines) {
+  std::string s;
+  for (const auto& l : lines) s += "  " + l + "\n";
+  return s;
+}
+
+void ExpectJournal(const Lines& actual, const Lines& expected) {
+  bool same = actual.size() == expected.size();
+  for (std::size_t i = 0; same && i < actual.size(); ++i) same = LineMatches(actual[i], expected[i]);
+  EXPECT_TRUE(same) << "journal:\n" << Joined(actual) << "expected:\n" << Joined(expected);
+}
+
+// --- registry --------------------------------------------------------------------------------
+
+void SetText(HKEY root, const wchar_t* key, const wchar_t* name, const std::wstring& value) {
+  RegSetKeyValueW(root, key, name, REG_SZ, value.c_str(), static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+}
+
+std::wstring GetText(HKEY root, const wchar_t* key, const wchar_t* name) {
+  wchar_t value[512] = {};
+  DWORD size = sizeof value;
+  if (RegGetValueW(root, key, name, RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS) return L"<absent>";
+  return value;
+}
+
+void SetWineDebugger() {
+  SetText(HKEY_LOCAL_MACHINE, kAeDebug, L"Debugger", kWineDebugger);
+  SetText(HKEY_LOCAL_MACHINE, kAeDebug, L"Auto", L"1");
+  RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"Software\\Trumvale\\Harrowick");
+}
+
+void SetClientKey(const std::wstring& appDataPath) {
+  RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Trumvale\\Pellorin");
+  SetText(HKEY_CURRENT_USER, L"Software\\Trumvale\\Pellorin", L"AppDataPath", appDataPath);
+}
+
+// --- checks on the dialog --------------------------------------------------------------------
+
+struct SControlRow {
+  int id;
+  const wchar_t* className;
+  std::wstring text;
+  int x, y, w, h;
+  bool visible;
+  bool tabStop;
+  DWORD styleBits;  // kind-specific style bits that must be set
+};
+
+void ExpectTemplateLayout(CCrashpostRun& run) {
+  HWND dialog = run.Dialog();
+  const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_STYLE));
+  const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_EXSTYLE));
+  EXPECT_EQ(style & (WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE), DWORD{WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE});
+  EXPECT_TRUE(exStyle & WS_EX_APPWINDOW);
+  EXPECT_EQ(GetMenu(dialog), nullptr);
+  EXPECT_EQ(LOWORD(SendMessageW(dialog, DM_GETDEFID, 0, 0)), IDOK);
+
+  const std::vector<SControlRow> rows = {
+      {IDOK, L"Button", L"发送", 156, 126, 31, 13, true, true, BS_DEFPUSHBUTTON},
+      {IDCANCEL, L"Button", L"取消", 192, 126, 31, 13, true, true, 0},
+      {0xFFFF, L"Static", L"填写问题描述:", 10, 35, 44, 8, true, false, 0},
+      {IDC_CHECK_DEBUGGER, L"Button", L" 将Dr.watson作为默认的程序调试器", 2, 132, 44, 10, false, true, BS_AUTOCHECKBOX},
+      {IDC_STATIC_APOLOGY, L"Static",
+       L"程序遇到问题，我们对此引起的不便表示抱歉。我们已经产生了一个关于此错误的报告,我们希望您选择发送此报告给我们以帮助改善Pellorin的质量。",
+       9, 6, 217, 29, true, false, 0},
+      {IDC_CHECK_PROGRAM_INFO, L"Button", L" 程序信息", 4, 132, 38, 10, false, true, BS_AUTOCHECKBOX},
+      {0xFFFF, L"Static", L"附件:", 7, 100, 18, 9, false, false, 0},
+      {IDC_EDIT_SUBJECT, L"Edit", L"", 1, 114, 31, 12, false, true, WS_BORDER | ES_AUTOHSCROLL},
+      {0xFFFF, L"Static", L"标题:", 5, 86, 18, 8, false, false, 0},
+      {IDC_EDIT_DESCRIPTION, L"Edit", L"", 10, 46, 213, 76, true, true,
+       WS_BORDER | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_HSCROLL},
+      {IDC_BUTTON_ERROR_LOG, L"Button", L"错误日志", 14, 126, 31, 13, true, true, 0},
+  };
+  RECT client{};
+  GetClientRect(dialog, &client);
+  // Dialog units to pixels by the dialog's own scale: it is 234 x 142 units.
+  auto px = [](int units, LONG whole, int wholeUnits) { return MulDiv(units, whole, wholeUnits); };
+  std::size_t i = 0;
+  for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT), ++i) {
+    ASSERT_LT(i, rows.size()) << "more controls than the template has";
+    const SControlRow& row = rows[i];
+    SCOPED_TRACE(testing::Message() << "control " << i << " id " << row.id);
+    EXPECT_EQ(GetDlgCtrlID(child) & 0xFFFF, row.id);
+    EXPECT_EQ(ClassName(child), row.className);
+    EXPECT_EQ(WindowText(child), row.text);
+    EXPECT_EQ(IsWindowVisible(child) != FALSE, row.visible);
+    DWORD childStyle = static_cast<DWORD>(GetWindowLongPtrW(child, GWL_STYLE));
+    EXPECT_EQ((childStyle & WS_TABSTOP) != 0, row.tabStop);
+    // An edit control trades its WS_BORDER for a sunken client edge when it is created.
+    if (GetWindowLongPtrW(child, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) childStyle |= WS_BORDER;
+    if (row.styleBits == BS_DEFPUSHBUTTON || row.styleBits == BS_AUTOCHECKBOX) {
+      EXPECT_EQ(childStyle & BS_TYPEMASK, row.styleBits);
+    } else {
+      EXPECT_EQ(childStyle & row.styleBits, row.styleBits);
+    }
+    RECT r{};
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    EXPECT_NEAR(r.left, px(row.x, client.right, 234), 1);
+    EXPECT_NEAR(r.top, px(row.y, client.bottom, 142), 1);
+    EXPECT_NEAR(r.right - r.left, px(row.w, client.right, 234), 1);
+    EXPECT_NEAR(r.bottom - r.top, px(row.h, client.bottom, 142), 1);
+  }
+  EXPECT_EQ(i, rows.size());
+
+  EXPECT_EQ(SendMessageW(run.Control(IDC_CHECK_PROGRAM_INFO), BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_EQ(SendMessageW(run.Control(IDC_CHECK_DEBUGGER), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+
+  GUITHREADINFO gui{};
+  gui.cbSize = sizeof gui;
+  GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &gui);
+  EXPECT_EQ(gui.hwndFocus, run.Control(IDOK)) << "the first tab stop has the focus";
+
+  // Wine answers WM_GETICON and WM_QUERYDRAGICON only inside the dialog's own process, so the
+  // icon is seen here only through painting: minimised, the dialog draws it; restored, it goes
+  // on as before.
+  ShowWindow(dialog, SW_MINIMIZE);
+  EXPECT_TRUE(IsIconic(dialog));
+  RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  ShowWindow(dialog, SW_RESTORE);
+    EXPECT_FALSE(IsIconic(dialog));
+}
+
+std::string Base64Decode(const std::string& text) {
+  std::string out;
+  unsigned buffer = 0;
+  int bits = 0;
+  for (char c : text) {
+    int v;
+    if (c >= 'A' && c <= 'Z') v = c - 'A';
+    else if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
+    else if (c >= '0' && c <= '9') v = c - '0' + 52;
+    else if (c == '+') v = 62;
+    else if (c == '/') v = 63;
+    else continue;
+    buffer = (buffer << 6) | static_cast<unsigned>(v);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      out += static_cast<char>((buffer >> bits) & 0xFF);
+    }
+  }
+  return out;
+}
+
+std::string Utf8Raw(const std::wstring& text) {
+  const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
+  return out;
+}
+
+// The one message in the outbox, as headers and decoded body.
+void ExpectOutboxMessage(CCrashpostRun& run, const std::string& to, const std::string& subjectHeader,
+                         const std::wstring& body) {
+  WIN32_FIND_DATAW data;
+  const std::wstring outbox = run.Folder() + L"\\outbox";
+  HANDLE find = FindFirstFileW((outbox + L"\\*.eml").c_str(), &data);
+  ASSERT_NE(find, INVALID_HANDLE_VALUE) << "no message in the outbox";
+  const std::wstring name = data.cFileName;
+  EXPECT_FALSE(FindNextFileW(find, &data)) << "more than one message";
+  FindClose(find);
+  const std::string message = Utf8Raw(ReadUtf8File(outbox + L"\\" + name));
+  const std::size_t split = message.find("\r\n\r\n");
+  ASSERT_NE(split, std::string::npos);
+  const std::string headers = message.substr(0, split + 2);
+  if (to.empty()) {
+    EXPECT_EQ(headers.find("\r\nTo:"), std::string::npos) << headers;
+  } else {
+    EXPECT_NE(headers.find("\r\nTo: " + to + "\r\n"), std::string::npos) << headers;
+  }
+  EXPECT_NE(headers.find("\r\nSubject: " + subjectHeader + "\r\n"), std::string::npos) << headers;
+  EXPECT_NE(headers.find("Content-Type: text/plain; charset=UTF-8\r\n"), std::string::npos);
+  EXPECT_EQ(Base64Decode(message.substr(split + 4)), Utf8Raw(body));
+}
+
+bool WaitForFile(const std::wstring& path, DWORD timeoutMs) {
+  const ULONGLONG end = GetTickCount64() + timeoutMs;
+  while (!FileExists(path)) {
+    if (GetTickCount64() > end) return false;
+    Sleep(50);
+  }
+  Sleep(200);  // let the writer finish
+  return true;
+}
+
+std::wstring EditText(HWND edit) {
+  wchar_t text[1024] = {};
+  SendMessageW(edit, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+std::wstring ReadUtf16File(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  wchar_t buffer[2048] = {};
+  DWORD read = 0;
+  ReadFile(file, buffer, sizeof buffer - sizeof(wchar_t), &read, nullptr);
+  CloseHandle(file);
+  return buffer;
+}
+
+// --- the scenario table ----------------------------------------------------------------------
+
+struct SScenario {
+  std::string name;
+  std::wstring arguments;
+  SAppFolder folder;
+  bool dialogShown = true;
+  std::function<void(CCrashpostRun&)> before;  // set-up before the program starts
+  std::function<void(CCrashpostRun&)> act;     // with the dialog on screen; must end it
+  std::function<Lines()> journal;
+  std::function<void(CCrashpostRun&)> after;   // once the program has ended
+};
+
+void ClickSend(CCrashpostRun& run) { run.Click(IDOK); }
+
+std::vector<SScenario> Scenarios() {
+  const std::wstring hundred = std::wstring(88, L'r') + L"@example.org";
+  const std::wstring scrambled = W(EncodeRecipient(u"report@example.org", kEncoderScrambleStep).value());
+  std::vector<SScenario> rows;
+
+  rows.push_back({"ControlsAndTextsOfTheTemplate", L"", {}, true, nullptr,
+                  [](CCrashpostRun& run) {
+                    ExpectTemplateLayout(run);
+                    run.Click(IDCANCEL);
+                  },
+                  [] { return Opening() + Closing(); }});
+
+  rows.push_back({"SendKeepsLineBreaksOfTheDescription", L"", {}, true, nullptr,
+                  [](CCrashpostRun& run) {
+                    run.Type(IDC_EDIT_DESCRIPTION, L"第一行\r\nline two ");
+                    // Return in the description is a line break, not a send.
+                    EXPECT_TRUE(run.IsRunning());
+                    EXPECT_EQ(EditText(run.Control(IDC_EDIT_DESCRIPTION)), L"第一行\r\nline two ");
+                    run.Click(IDOK);
+                  },
+                  [] { return Opening() + Sent(kErrorSubject, L"第一行\r\nline two ") + Closing(); },
+                  [](CCrashpostRun& run) {
+                    ExpectOutboxMessage(run, Utf8Of(DefaultAddress()), "Pellorin Error Report", L"第一行\r\nline two ");
+                  }});
+
+  rows.push_back({"EmptyDescriptionSendsTheDefaultBody", L"", {}, true, nullptr, ClickSend,
+                  [] { return Opening() + Sent(kErrorSubject, kDefaultBody) + Closing(); }});
+
+  rows.push_back({"BlankDescriptionIsSentUnchanged", L"", {}, true, nullptr,
+                  [](CCrashpostRun& run) {
+                    run.Type(IDC_EDIT_DESCRIPTION, L"   ");
+                    run.Click(IDOK);
+                  },
+                  [] { return Opening() + Sent(kErrorSubject, L"   ") + Closing(); }});
+
+  rows.push_back({"ReturnOnTheSendButtonSends", L"", {}, true, nullptr,
+                  [](CCrashpostRun& run) { run.PressKey(IDOK, VK_RETURN); },
+                  [] { return Opening() + Sent(kErrorSubject, kDefaultBody) + Closing(); }});
+
+  rows.push_back({"CancelButtonHandsNothingOver", L"", {}, true, nullptr,
+                  [](CCrashpostRun& run) {
+                    run.Type(IDC_EDIT_DESCRIPTION, L"not sent");
+                    run.Click(IDCANCEL);
+                  },
+                  [] { return Opening() + Closing(); }});
+
+  rows.push_back({"EscapeHandsNothingOver", L"", {}, true, nullptr,
+                  [](CCrashpostRun& run) {
+                    run.Type(IDC_EDIT_DESCRIPTION, L"not sent");
+                    run.PressKey(IDC_EDIT_DESCRIPTION, VK_ESCAPE);
+                  },
+                  [] { return Opening() + Closing(); }});
+
+  rows.push_back({"CloseBoxHandsNothingOver", L"", {}, true, nullptr,
+                  [](CCrashpostRun& run) { run.CloseBox(); },
+                  [] { return Opening() + Closing(); }});
+
+  for (const std::wstring name : {L"pellorin", L"PELLORIN", L"Pellorin"}) {
+    rows.push_back({"AutomaticReport_" + Utf8Of(name), name, {}, false, nullptr, nullptr,
+                    [] { return Opening() + Sent(kSlowSubject, kDefaultBody) + Closing(); }});
+  }
+
+  rows.push_back({"NameFollowedByAWordShowsTheDialog", L"Pellorin now", {}, true, nullptr, ClickSend,
+                  [] { return Opening() + Sent(kSlowSubject, kDefaultBody) + Closing(); }});
+
+  rows.push_back({"NameFollowedByABlankShowsTheDialog", L"Pellorin ", {}, true, nullptr, ClickSend,
+                  [] { return Opening() + Sent(kSlowSubject, kDefaultBody) + Closing(); }});
+
+  rows.push_back({"SupportModuleAbsent", L"", {false, true}, true, nullptr,
+                  [](CCrashpostRun& run) {
+                    // A tick without a support module changes nothing and warns of nothing.
+                    run.Click(IDC_CHECK_DEBUGGER);
+                                        EXPECT_EQ(SendMessageW(run.Control(IDC_CHECK_DEBUGGER), BM_GETCHECK, 0, 0), BST_CHECKED);
+                    // Clearing it still warns; No puts the tick back.
+                    run.PostClick(IDC_CHECK_DEBUGGER);
+                    EXPECT_EQ(run.AnswerMessageBox(IDNO), kWarning);
+                    EXPECT_EQ(SendMessageW(run.Control(IDC_CHECK_DEBUGGER), BM_GETCHECK, 0, 0), BST_CHECKED);
+                    run.Click(IDOK);
+                  },
+                  // Neither module was loaded: the configuration module is only asked through the
+                  // support module.
+                  [] { return Lines{}; }});
+
+  rows.push_back({"ConfigModuleAbsentHandsOverNoRecipient", L"", {true, false}, true, nullptr, ClickSend,
+                  [] { return SupportLoaded() + DebuggerState(0) + Sent(kErrorSubject, kDefaultBody) + Closing(); },
+                  [](CCrashpostRun& run) {
+                    // No To header: the report is still kept.
+                    ExpectOutboxMessage(run, "", "Pellorin Error Report", kDefaultBody);
+                  }});
+
+  rows.push_back({"Recv100CharactersIsUsedUnchanged", L"", {true, true, hundred}, true, nullptr, ClickSend,
+                  [hundred] { return Opening(hundred, hundred) + Sent(kErrorSubject, kDefaultBody) + Closing(); }});
+
+  rows.push_back({"Recv101CharactersGivesTheDefaultAddress", L"", {true, true, hundred + L"x"}, true, nullptr,
+                  ClickSend, [hundred] {
+                    return Opening(hundred + L"x", DefaultAddress()) + Sent(kErrorSubject, kDefaultBody) + Closing();
+                  }});
+
+  rows.push_back({"Recv510CharactersIsDecoded", L"", {true, true, scrambled}, true, nullptr, ClickSend,
+                  [scrambled] {
+                    return Opening(scrambled, L"report@example.org") + Sent(kErrorSubject, kDefaultBody) + Closing();
+                  },
+                  [](CCrashpostRun& run) {
+                    ExpectOutboxMessage(run, "report@example.org", "Pellorin Error Report", kDefaultBody);
+                  }});
+
+  rows.push_back({"ErrorLogOpensNotepadWithTheQuotedPath", L"", {},
+                  true,
+                  [](CCrashpostRun& run) {
+                    const std::wstring data = run.Folder() + L"\\My Data";
+                    CreateDirectoryW(data.c_str(), nullptr);
+                    HANDLE log = CreateFileW((data + L"\\Pellorin.log").c_str(), GENERIC_WRITE, 0, nullptr,
+                                             CREATE_ALWAYS, 0, nullptr);
+                    CloseHandle(log);
+                    SetClientKey(data);
+                  },
+                  [](CCrashpostRun& run) {
+                    run.Click(IDC_BUTTON_ERROR_LOG);
+                    const std::wstring record = run.NotepadRecord();
+                    ASSERT_TRUE(WaitForFile(record, 15000)) << "Notepad was not started";
+                    const std::wstring line = ReadUtf16File(record);
+                    const std::wstring argument = L" \"" + run.Folder() + L"\\My Data\\Pellorin.log\"";
+                    EXPECT_TRUE(line.size() > argument.size() &&
+                                line.compare(line.size() - argument.size(), argument.size(), argument) == 0)
+                        << Utf8Of(line);
+                    EXPECT_TRUE(run.IsRunning()) << "Crashpost does not wait for Notepad, nor end";
+                    run.Click(IDCANCEL);
+                  },
+                  [] { return Opening() + Closing(); },
+                  [](CCrashpostRun&) { RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Trumvale\\Pellorin"); }});
+
+  rows.push_back({"ErrorLogWithoutTheLogFileDoesNothing", L"", {}, true,
+                  [](CCrashpostRun& run) { SetClientKey(run.Folder() + L"\\My Data"); },
+                  [](CCrashpostRun& run) {
+                    run.Click(IDC_BUTTON_ERROR_LOG);
+                                        Sleep(1500);
+                    EXPECT_FALSE(FileExists(run.NotepadRecord()));
+                    run.Click(IDCANCEL);
+                  },
+                  [] { return Opening() + Closing(); },
+                  [](CCrashpostRun&) { RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Trumvale\\Pellorin"); }});
+
+  rows.push_back({"DebuggerCheckBoxWithYes", L"", {}, true, [](CCrashpostRun&) { SetWineDebugger(); },
+                  [](CCrashpostRun& run) {
+                    HWND box = run.Control(IDC_CHECK_DEBUGGER);
+                    run.Click(IDC_CHECK_DEBUGGER);
+                                        EXPECT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0), BST_CHECKED);
+                    EXPECT_EQ(GetText(HKEY_LOCAL_MACHINE, kAeDebug, L"Debugger"), kDrWatson);
+                    run.PostClick(IDC_CHECK_DEBUGGER);
+                    EXPECT_EQ(run.AnswerMessageBox(IDYES), kWarning);
+                    EXPECT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+                    // Turning Dr. Watson off brings back the debugger from before.
+                    EXPECT_EQ(GetText(HKEY_LOCAL_MACHINE, kAeDebug, L"Debugger"), kWineDebugger);
+                    EXPECT_EQ(GetText(HKEY_LOCAL_MACHINE, kAeDebug, L"Auto"), L"1");
+                    run.Click(IDCANCEL);
+                  },
+                  [] {
+                    return Opening() + Lines{"harrowick IReportMail.SetDebuggerDefault 1",
+                                             "harrowick IReportMail.SetDebuggerDefault 0"} +
+                           Closing();
+                  }});
+
+  rows.push_back({"DebuggerCheckBoxWithNo", L"", {}, true,
+                  [](CCrashpostRun&) {
+                    SetWineDebugger();
+                    SetText(HKEY_LOCAL_MACHINE, kAeDebug, L"Debugger", kDrWatson);
+                  },
+                  [](CCrashpostRun& run) {
+                    HWND box = run.Control(IDC_CHECK_DEBUGGER);
+                    EXPECT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0), BST_CHECKED) << "the module's state at start";
+                    run.PostClick(IDC_CHECK_DEBUGGER);
+                    EXPECT_EQ(run.AnswerMessageBox(IDNO), kWarning);
+                    EXPECT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0), BST_CHECKED);
+                    EXPECT_EQ(GetText(HKEY_LOCAL_MACHINE, kAeDebug, L"Debugger"), kDrWatson);
+                    run.Click(IDCANCEL);
+                  },
+                  [] { return SupportLoaded() + RecipientFromConfig(L"", DefaultAddress()) + DebuggerState(1) + Closing(); },
+                  [](CCrashpostRun&) { SetWineDebugger(); }});
+  return rows;
+}
+
+void PrintTo(const SScenario& s, std::ostream* out) { *out << s.name; }
+
+class Crashpost : public testing::TestWithParam<SScenario> {};
+
+TEST_P(Crashpost, Scenario) {
+  const SScenario& s = GetParam();
+  CCrashpostRun run(s.name, s.folder);
+  if (s.before) s.before(run);
+  run.Start(s.arguments);
+  if (s.dialogShown) {
+    ASSERT_NE(run.WaitForDialog(), nullptr) << "no dialog";
+    if (s.act) s.act(run);
+  }
+  // The automatic report ends by itself: nobody answers anything.
+  ASSERT_TRUE(run.WaitForExit()) << "Crashpost did not end";
+  ExpectJournal(run.Journal(), s.journal());
+  if (s.after) s.after(run);
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, Crashpost, testing::ValuesIn(Scenarios()),
+                         [](const testing::TestParamInfo<SScenario>& info) { return info.param.name; });
+
+// Unix paths from the build, reached through Wine's Z: drive.
+std::wstring WindowsPath(const char* unixPath) {
+  std::wstring path = L"Z:";
+  for (const char* p = unixPath; *p; ++p) path += (*p == '/') ? L'\\' : static_cast<wchar_t>(*p);
+  return path;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: crashpost_e2e CRASHPOST.EXE HARROWICK.DLL QUENLOP.DLL NOTEPAD_RECORDER.EXE\n");
+    return 2;
+  }
+  g_paths = {WindowsPath(argv[1]), WindowsPath(argv[2]), WindowsPath(argv[3]), WindowsPath(argv[4])};
+  if (!InstallNotepadRecorder()) {
+    std::fprintf(stderr, "crashpost_e2e: cannot put the Notepad recorder in place\n");
+    return 1;
+  }
+  return RUN_ALL_TESTS();
+}
