@@ -1,0 +1,30 @@
+// A fresh folder under the system's temporary folder, removed with everything in it.
+#pragma once
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+
+class CTempFolder {
+ public:
+  CTempFolder() {
+    static std::atomic<int> serial{0};
+    const auto stamp = std::filesystem::file_time_type::clock::now().time_since_epoch().count();
+    path_ = std::filesystem::temp_directory_path() /
+            ("pellorin-test-" + std::to_string(stamp) + "-" + std::to_string(++serial));
+    std::filesystem::create_directories(path_);
+  }
+  ~CTempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  CTempFolder(const CTempFolder&) = delete;
+  CTempFolder& operator=(const CTempFolder&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
