@@ -1,0 +1,46 @@
+// An in-memory stand-in for the client's registry key, for tests of code that takes an
+// IClientRegistry. Texts follow the real rule: one that does not fit the caller's capacity
+// (NUL included) reads as empty.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/client_registry.h"
+
+class CFakeRegistry final : public IClientRegistry {
+ public:
+  bool keyExists = true;
+  std::map<std::u16string, std::u16string> texts;
+  std::map<std::u16string, std::uint64_t> qwords;
+  int openKeys = 0;  // keys handed out and not yet closed
+  std::size_t lastTextCapacity = 0;
+
+  std::unique_ptr<IClientKey> OpenClientKey() override {
+    if (!keyExists) return nullptr;
+    return std::make_unique<CKey>(*this);
+  }
+
+ private:
+  class CKey final : public IClientKey {
+   public:
+    explicit CKey(CFakeRegistry& owner) : owner_(owner) { ++owner_.openKeys; }
+    ~CKey() override { --owner_.openKeys; }
+    std::uint64_t ReadQword(const char16_t* name) const override {
+      const auto it = owner_.qwords.find(name);
+      return it == owner_.qwords.end() ? 0 : it->second;
+    }
+    void WriteQword(const char16_t* name, std::uint64_t value) override { owner_.qwords[name] = value; }
+    std::u16string ReadText(const char16_t* name, std::size_t capacity) const override {
+      owner_.lastTextCapacity = capacity;
+      const auto it = owner_.texts.find(name);
+      if (it == owner_.texts.end() || it->second.size() + 1 > capacity) return {};
+      return it->second.substr(0, it->second.find(u'\0'));
+    }
+
+   private:
+    CFakeRegistry& owner_;
+  };
+};
