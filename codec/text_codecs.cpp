@@ -1,5 +1,6 @@
 #include "codec/text_codecs.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -33,12 +34,10 @@ std::u16string PercentDecode(std::u16string_view text) {
 }
 
 std::u16string OptionalUtf8FromText(std::u16string_view text) {
+  // Anything above one byte means the text is real text already, not decoded escapes.
+  if (std::any_of(text.begin(), text.end(), [](char16_t c) { return c > 0xFF; })) return std::u16string(text);
   std::string bytes(text.size(), '\0');
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    // Anything above one byte means the text is real text already, not decoded escapes.
-    if (text[i] > 0xFF) return std::u16string(text);
-    bytes[i] = static_cast<char>(text[i]);
-  }
+  std::transform(text.begin(), text.end(), bytes.begin(), [](char16_t c) { return static_cast<char>(c); });
   return OptionalUtf8FromBytes(bytes);
 }
 

@@ -227,6 +227,8 @@ TEST(FileDataIOCodePage, NarrowFormsUseTheActiveCodePage) {
     EXPECT_EQ(in.f.ReadText(true, 4), u"\u4E2D\u6587");  // not UTF-8, so narrow text
     Filled pair("\xC3\xA9");
     EXPECT_NE(pair.f.ReadText(false, 2), u"\u00E9");
+    Filled halfMark("\xEF\xBB");  // two bytes are no mark: one double-byte character
+    EXPECT_EQ(halfMark.f.ReadText(true, 2).size(), 1u);
   } else {
     ASSERT_EQ(AnsiCodePage(), 1252u);
     EXPECT_EQ(Written(u"\u00E9\u00FF", TextEncoding::OptionalBomUtf8), "02 00 E9 FF");
@@ -235,5 +237,7 @@ TEST(FileDataIOCodePage, NarrowFormsUseTheActiveCodePage) {
     EXPECT_EQ(in.f.ReadText(false, 2), u"\u00C3\u00A9");
     in.f.Seek(0, CFile::begin);
     EXPECT_EQ(in.f.ReadText(true, 2), u"\u00E9");
+    Filled halfMark("\xEF\xBB");  // two bytes are no mark
+    EXPECT_EQ(halfMark.f.ReadText(true, 2), u"\u00EF\u00BB");
   }
 }
