@@ -16,7 +16,7 @@ class CReadOnlyFile;
 
 class CArchiveReader {
  public:
-  // The file must stay open while the reader is used; reading starts at its current position.
+  // A freshly opened file, read from its start; it must stay open while the reader is used.
   explicit CArchiveReader(CReadOnlyFile& file);
   explicit CArchiveReader(std::span<const unsigned char> bytes);
   CArchiveReader(const CArchiveReader&) = delete;
