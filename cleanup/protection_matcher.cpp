@@ -1,20 +1,32 @@
 #include "cleanup/protection_matcher.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
-
-constexpr std::uint64_t kEmptyKey = UINT64_MAX;
 
 char16_t Fold(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
 
 std::u16string_view UpToNul(std::u16string_view text) { return text.substr(0, text.find(u'\0')); }
 
-std::uint64_t EdgeKey(std::int32_t node, char16_t c) { return (static_cast<std::uint64_t>(node) << 16) | c; }
+// The trie as it is first built, in creation order, before it is renumbered breadth first.
+struct SDraftTrie {
+  std::vector<std::int32_t> firstChild{-1}, lastChild{-1}, nextSibling{-1}, name{INT32_MAX};
+  std::vector<char16_t> label{0};
 
-std::size_t Slot(std::uint64_t key, std::size_t mask) {
-  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & mask;
-}
+  std::int32_t AddChild(std::int32_t parent, char16_t c) {
+    const auto node = static_cast<std::int32_t>(label.size());
+    firstChild.push_back(-1);
+    lastChild.push_back(-1);
+    nextSibling.push_back(-1);
+    name.push_back(INT32_MAX);
+    label.push_back(c);
+    if (lastChild[parent] < 0) firstChild[parent] = node;
+    else nextSibling[lastChild[parent]] = node;
+    lastChild[parent] = node;
+    return node;
+  }
+};
 
 }  // namespace
 
@@ -25,87 +37,78 @@ std::u16string FoldForMatching(std::u16string_view text) {
   return folded;
 }
 
-CProtectionMatcher::CProtectionMatcher(const std::vector<std::u16string>& names)
-    : edges_(64, SEdge{kEmptyKey, 0}), rootChild_(65536, -1) {
-  failure_.push_back(0);
-  firstName_.push_back(kNone);
-  firstChild_.push_back(-1);
-  nextSibling_.push_back(-1);
-  label_.push_back(0);
+CProtectionMatcher::CProtectionMatcher(const std::vector<std::u16string>& names) : rootChild_(65536, -1) {
+  std::vector<std::pair<std::u16string, std::int32_t>> folded;
+  folded.reserve(names.size());
   for (std::size_t j = 0; j < names.size(); ++j) {
     const auto index = static_cast<std::int32_t>(std::min<std::size_t>(j, kNone - 1));
-    const std::u16string_view name = UpToNul(names[j]);
-    if (name.empty()) {
-      firstEmptyName_ = std::min(firstEmptyName_, index);
-      continue;
-    }
-    std::int32_t node = 0;
-    for (char16_t c : name) {
-      c = Fold(c);
-      const std::int32_t next = Child(node, c);
-      node = next >= 0 ? next : AddChild(node, c);
-    }
-    firstName_[node] = std::min(firstName_[node], index);
+    std::u16string name = FoldForMatching(names[j]);
+    if (name.empty()) firstEmptyName_ = std::min(firstEmptyName_, index);
+    else folded.emplace_back(std::move(name), index);
   }
+  // In sorted order every name shares its whole common prefix with the one before, so the trie
+  // grows without a single lookup, and each node's children arrive sorted by label.
+  std::sort(folded.begin(), folded.end());
+  SDraftTrie draft;
+  std::vector<std::int32_t> pathNodes{0};  // the nodes of the previous name's prefixes
+  const std::u16string* previous = nullptr;
+  for (const auto& [name, index] : folded) {
+    std::size_t common = 0;
+    if (previous) {
+      const std::size_t limit = std::min(previous->size(), name.size());
+      while (common < limit && (*previous)[common] == name[common]) ++common;
+    }
+    pathNodes.resize(common + 1);
+    for (std::size_t k = common; k < name.size(); ++k) pathNodes.push_back(draft.AddChild(pathNodes.back(), name[k]));
+    std::int32_t& end = draft.name[pathNodes.back()];
+    end = std::min(end, index);
+    previous = &name;
+  }
+
+  // Breadth-first numbering puts every node's children side by side.
+  const std::size_t count = draft.label.size();
+  childBegin_.assign(count, 0);
+  childCount_.assign(count, 0);
+  label_.assign(count, 0);
+  failure_.assign(count, 0);
+  firstName_.assign(count, kNone);
+  std::vector<std::int32_t> order{0};  // draft ids in breadth-first order
+  order.reserve(count);
+  for (std::size_t id = 0; id < order.size(); ++id) {
+    const std::int32_t node = order[id];
+    firstName_[id] = draft.name[node];
+    label_[id] = draft.label[node];
+    childBegin_[id] = static_cast<std::int32_t>(order.size());
+    for (std::int32_t child = draft.firstChild[node]; child >= 0; child = draft.nextSibling[child]) {
+      order.push_back(child);
+      ++childCount_[id];
+    }
+  }
+  for (std::int32_t i = 0; i < childCount_[0]; ++i) rootChild_[label_[childBegin_[0] + i]] = childBegin_[0] + i;
   LinkFailures();
-  firstChild_ = {};
-  nextSibling_ = {};
-  label_ = {};
 }
 
 std::int32_t CProtectionMatcher::Child(std::int32_t node, char16_t c) const {
   if (node == 0) return rootChild_[c];
-  const std::size_t mask = edges_.size() - 1;
-  const std::uint64_t key = EdgeKey(node, c);
-  for (std::size_t i = Slot(key, mask);; i = (i + 1) & mask) {
-    if (edges_[i].key == key) return edges_[i].child;
-    if (edges_[i].key == kEmptyKey) return -1;
+  const std::int32_t begin = childBegin_[node];
+  const std::int32_t count = childCount_[node];
+  if (count <= 8) {
+    for (std::int32_t i = begin; i < begin + count; ++i) {
+      if (label_[i] == c) return i;
+    }
+    return -1;
   }
-}
-
-std::int32_t CProtectionMatcher::AddChild(std::int32_t node, char16_t c) {
-  const auto child = static_cast<std::int32_t>(failure_.size());
-  failure_.push_back(0);
-  firstName_.push_back(kNone);
-  firstChild_.push_back(-1);
-  nextSibling_.push_back(firstChild_[node]);
-  label_.push_back(c);
-  firstChild_[node] = child;
-  if (node == 0) {
-    rootChild_[c] = child;
-    return child;
-  }
-  if ((edgeCount_ + 1) * 2 > edges_.size()) Grow();
-  const std::size_t mask = edges_.size() - 1;
-  const std::uint64_t key = EdgeKey(node, c);
-  std::size_t i = Slot(key, mask);
-  while (edges_[i].key != kEmptyKey) i = (i + 1) & mask;
-  edges_[i] = {key, child};
-  ++edgeCount_;
-  return child;
-}
-
-void CProtectionMatcher::Grow() {
-  std::vector<SEdge> old(edges_.size() * 2, SEdge{kEmptyKey, 0});
-  old.swap(edges_);
-  const std::size_t mask = edges_.size() - 1;
-  for (const SEdge& edge : old) {
-    if (edge.key == kEmptyKey) continue;
-    std::size_t i = Slot(edge.key, mask);
-    while (edges_[i].key != kEmptyKey) i = (i + 1) & mask;
-    edges_[i] = edge;
-  }
+  const auto first = label_.begin() + begin;
+  const auto found = std::lower_bound(first, first + count, c);
+  return (found != first + count && *found == c) ? static_cast<std::int32_t>(found - label_.begin()) : -1;
 }
 
 void CProtectionMatcher::LinkFailures() {
-  // Breadth first, so a node's failure target (always shallower) is finished before the node.
-  std::vector<std::int32_t> queue;
-  queue.reserve(failure_.size());
-  for (std::int32_t child = firstChild_[0]; child >= 0; child = nextSibling_[child]) queue.push_back(child);
-  for (std::size_t head = 0; head < queue.size(); ++head) {
-    const std::int32_t node = queue[head];
-    firstName_[node] = std::min(firstName_[node], firstName_[failure_[node]]);
-    for (std::int32_t child = firstChild_[node]; child >= 0; child = nextSibling_[child]) {
+  // Node ids grow with depth, and a failure target is always shallower than its node, so in id
+  // order every target is complete before anyone links to it.
+  for (std::int32_t node = 0; node < static_cast<std::int32_t>(label_.size()); ++node) {
+    for (std::int32_t child = childBegin_[node]; child < childBegin_[node] + childCount_[node]; ++child) {
+      if (node == 0) continue;  // the root's children fail to the root
       const char16_t c = label_[child];
       std::int32_t f = failure_[node];
       std::int32_t target = Child(f, c);
@@ -114,7 +117,7 @@ void CProtectionMatcher::LinkFailures() {
         target = Child(f, c);
       }
       failure_[child] = target >= 0 ? target : 0;
-      queue.push_back(child);
+      firstName_[child] = std::min(firstName_[child], firstName_[failure_[child]]);
     }
   }
 }
@@ -138,7 +141,10 @@ void CProtectionMatcher::Run(std::u16string_view path, Visit visit) const {
 bool CProtectionMatcher::IsProtected(std::u16string_view path) const {
   if (firstEmptyName_ != kNone) return true;
   bool found = false;
-  Run(path, [&](std::int32_t) { return !(found = true); });
+  Run(path, [&](std::int32_t) {
+    found = true;
+    return false;
+  });
   return found;
 }
 

@@ -27,25 +27,18 @@ class CProtectionMatcher {
   static constexpr std::int32_t kNone = INT32_MAX;
 
   std::int32_t Child(std::int32_t node, char16_t c) const;
-  std::int32_t AddChild(std::int32_t node, char16_t c);
-  void Grow();
   void LinkFailures();
   template <typename Visit>
   void Run(std::u16string_view path, Visit visit) const;
 
-  // Edges of the trie in one open-addressed table keyed by (node, code unit).
-  struct SEdge {
-    std::uint64_t key;
-    std::int32_t child;
-  };
-  std::vector<SEdge> edges_;
-  std::size_t edgeCount_ = 0;
-  std::vector<std::int32_t> rootChild_;   // the root's edges, looked up directly: most steps start there
-  std::vector<std::int32_t> failure_;     // longest proper suffix that is also a trie node
-  std::vector<std::int32_t> firstName_;   // lowest name index ending here or at any suffix node
-  std::vector<std::int32_t> firstChild_;  // children lists, for the breadth-first linking only
-  std::vector<std::int32_t> nextSibling_;
+  // The trie in breadth-first order: a node's children are the consecutive nodes from
+  // childBegin_, sorted by their label, so a lookup reads a few neighbouring entries.
+  std::vector<std::int32_t> childBegin_;
+  std::vector<std::int32_t> childCount_;
   std::vector<char16_t> label_;
+  std::vector<std::int32_t> rootChild_;  // the root's children by code unit: most steps start there
+  std::vector<std::int32_t> failure_;    // the longest proper suffix that is also a node
+  std::vector<std::int32_t> firstName_;  // the lowest name index ending here or at a suffix node
   std::int32_t firstEmptyName_ = kNone;
 };
 

@@ -1,0 +1,8 @@
+// Purgelet.exe: started by the client without arguments; no window, no console, one pass.
+#include "cleanup/purgelet_app.h"
+#include "platform/win32.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  CPurgeletApp app;
+  return app.Run();
+}
