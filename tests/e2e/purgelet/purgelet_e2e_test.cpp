@@ -1,0 +1,238 @@
+// Purgelet.exe end to end inside a Wine prefix whose folders all lie in drive_c (the prefix has
+// no Z: drive, so a fault cannot reach the host's files). Each row sets up the client's
+// registry key, settings file, task list and temporary folder with the system's own calls,
+// starts the real program, waits for it and checks what is left.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+
+#include "platform/win32.h"
+#include "tests/e2e/purgelet/sample_client.h"
+
+namespace {
+
+using sample::kDay;
+
+const std::wstring kRoot = L"C:\\e2e";
+const std::wstring kApp = kRoot + L"\\app";
+const std::wstring kTemp = kRoot + L"\\temp";
+const std::wstring kData = kRoot + L"\\data";
+const std::wstring kPurgelet = kApp + L"\\Purgelet.exe";
+const std::wstring kPlanOutput = kRoot + L"\\plan.json";
+
+std::wstring BinFolder() {
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring text = path;
+  return text.substr(0, text.rfind(L'\\'));
+}
+
+// The temporary folder every row starts from: (name, seconds old).
+const std::vector<std::pair<std::wstring, std::int64_t>> kFiles = {
+    {L"old.tmp", 40 * kDay},          {L"old-data.bin", 40 * kDay},    {L"README", 40 * kDay},
+    {L".hidden-old", 40 * kDay},      {L"Movie.avi.part", 40 * kDay},  {L"MOVIE.nfo", 40 * kDay},
+    {L"young.tmp", 2 * kDay},         {L"almost.tmp", 10 * kDay - 3600},
+};
+const std::set<std::wstring> kOldUnprotected = {L"old.tmp", L"old-data.bin", L"README", L".hidden-old"};
+
+enum class ETaskList { Absent, MovieAndSong, DamagedAfterMovie, WithTorrent };
+
+struct SScenario {
+  const char* name;
+  bool keyExists = true;
+  std::optional<std::int64_t> lastCleanAgo = 30 * kDay;  // none: no LastCleanTime value
+  std::wstring cleanSpace = L"1e30";                      // always short of space
+  bool tempDirSet = true;
+  ETaskList taskList = ETaskList::MovieAndSong;
+  bool holdOpen = false;  // an old file that Purgelet finds open without shared deletion
+  // What must follow.
+  std::set<std::wstring> gone;
+  bool timeWritten = true;
+};
+
+std::string TaskListBytesFor(ETaskList kind) {
+  switch (kind) {
+    case ETaskList::Absent: return {};
+    case ETaskList::MovieAndSong: return sample::FileLinkTaskList({u"Movie.avi", u"Song.mp3"});
+    case ETaskList::DamagedAfterMovie: {
+      // The second task would protect old.tmp, but the file ends inside its link.
+      std::string bytes = sample::FileLinkTaskList({u"Movie.avi", u"old.tmp"});
+      bytes.resize(bytes.size() - 8 - 10);  // the two empty groups' counts, and then ten bytes
+      return bytes;
+    }
+    case ETaskList::WithTorrent: {
+      TaskGroups groups;
+      STaskSpec task;
+      task.links = {sample::FileLink(u"Movie.avi"), u"mivra://|torrent|Show|C:\\Downloads\\Show"};
+      groups[1].push_back(task);
+      return TaskListBytes(groups);
+    }
+  }
+  return {};
+}
+
+void PrintTo(const SScenario& s, std::ostream* os) { *os << s.name; }
+
+std::string ReadFileBytes(const std::wstring& path) {
+  std::string bytes;
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return bytes;
+  char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
+  CloseHandle(file);
+  return bytes;
+}
+
+// The strings of one JSON array of the plan, by key; its strings escape every non-ASCII unit
+// and the backslash as \uXXXX.
+std::set<std::wstring> JsonStrings(const std::string& json, const std::string& key) {
+  std::set<std::wstring> out;
+  std::size_t i = json.find("\"" + key + "\":[");
+  if (i == std::string::npos) return out;
+  i += key.size() + 4;
+  std::wstring current;
+  bool inString = false;
+  for (; i < json.size(); ++i) {
+    const char c = json[i];
+    if (!inString) {
+      if (c == ']') break;
+      if (c == '"') inString = true, current.clear();
+    } else if (c == '"') {
+      out.insert(current);
+      inString = false;
+    } else if (c == '\\' && i + 5 < json.size() && json[i + 1] == 'u') {
+      current.push_back(static_cast<wchar_t>(std::stoi(json.substr(i + 2, 4), nullptr, 16)));
+      i += 5;
+    } else {
+      current.push_back(static_cast<wchar_t>(c));
+    }
+  }
+  return out;
+}
+
+class PurgeletEndToEnd : public ::testing::TestWithParam<SScenario> {
+ protected:
+  static void SetUpTestSuite() {
+    sample::RecreateFolder(kApp);
+    ASSERT_TRUE(CopyFileW((BinFolder() + L"\\Purgelet.exe").c_str(), kPurgelet.c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW((BinFolder() + L"\\purgelet-inspect.exe").c_str(), (kApp + L"\\purgelet-inspect.exe").c_str(),
+                          FALSE));
+  }
+
+  void SetUp() override {
+    const SScenario& s = GetParam();
+    now_ = sample::UnixNow();
+    sample::RecreateFolder(kTemp);
+    sample::RecreateFolder(kTemp + L"\\sub");
+    sample::RecreateFolder(kData);
+    for (const auto& [name, age] : kFiles) ASSERT_TRUE(sample::MakeAgedFile(kTemp + L"\\" + name, now_, age));
+    ASSERT_TRUE(sample::MakeAgedFile(kTemp + L"\\sub\\old-inner.tmp", now_, 40 * kDay));
+    if (s.holdOpen) {
+      ASSERT_TRUE(sample::MakeAgedFile(kTemp + L"\\held.tmp", now_, 40 * kDay));
+    }
+    ASSERT_TRUE(sample::WriteSettings(kApp, L"10", s.cleanSpace, s.tempDirSet ? kTemp : L""));
+    if (s.taskList != ETaskList::Absent) {
+      ASSERT_TRUE(sample::WriteBytes(kData + L"\\TaskList.pqx", TaskListBytesFor(s.taskList)));
+    }
+    sample::DeleteClientKey();
+    sample::ClearPendingFileOperations();
+    if (s.keyExists) {
+      std::optional<std::uint64_t> last;
+      if (s.lastCleanAgo) last = static_cast<std::uint64_t>(now_ - *s.lastCleanAgo);
+      ASSERT_TRUE(sample::CreateClientKey(s.taskList == ETaskList::Absent ? L"" : kData, last));
+    }
+  }
+
+  void TearDown() override {
+    sample::ClearPendingFileOperations();
+    sample::DeleteClientKey();
+  }
+
+  std::int64_t now_ = 0;
+};
+
+TEST_P(PurgeletEndToEnd, OnePass) {
+  const SScenario& s = GetParam();
+  if (s.cleanSpace == L"1.5") {
+    ULARGE_INTEGER available{}, total{}, totalFree{};
+    ASSERT_TRUE(GetDiskFreeSpaceExW(L"C:\\", &available, &total, &totalFree));
+    if (totalFree.QuadPart < 2ull * 1073741824ull) GTEST_SKIP() << "the test drive has less than 2 GiB free";
+  }
+  const std::optional<std::uint64_t> lastBefore = sample::ReadLastCleanTime();
+
+  HANDLE held = INVALID_HANDLE_VALUE;
+  if (s.holdOpen) {
+    held = CreateFileW((kTemp + L"\\held.tmp").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  }
+  // The dry run beforehand must name exactly what the pass then deletes or tries to.
+  ASSERT_EQ(sample::RunProgram(kApp + L"\\purgelet-inspect.exe", L"plan --json", kPlanOutput), 0);
+  const std::string plan = ReadFileBytes(kPlanOutput);
+  const bool runs = s.timeWritten && s.keyExists;
+  EXPECT_NE(plan.find(runs ? "\"cleanupWouldRun\":true" : "\"cleanupWouldRun\":false"), std::string::npos) << plan;
+  if (runs) {
+    std::set<std::wstring> attempted;
+    for (const std::wstring& name : s.gone) attempted.insert(kTemp + L"\\" + name);
+    if (s.holdOpen) attempted.insert(kTemp + L"\\held.tmp");
+    EXPECT_EQ(JsonStrings(plan, "deleteOrder"), attempted) << plan;
+  }
+
+  const std::int64_t started = sample::UnixNow();
+  const int exitCode = sample::RunProgram(kPurgelet);
+  const std::int64_t ended = sample::UnixNow();
+  if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+  EXPECT_EQ(exitCode, 0);
+
+  // Files: exactly the expected ones are gone; the subfolder and its old file always stay.
+  for (const auto& [name, age] : kFiles) {
+    EXPECT_EQ(sample::Exists(kTemp + L"\\" + name), !s.gone.count(name)) << std::string(name.begin(), name.end());
+  }
+  EXPECT_TRUE(sample::Exists(kTemp + L"\\sub\\old-inner.tmp"));
+
+  // The registry.
+  EXPECT_EQ(sample::ClientKeyExists(), s.keyExists);
+  const std::optional<std::uint64_t> lastAfter = sample::ReadLastCleanTime();
+  if (s.timeWritten) {
+    ASSERT_TRUE(lastAfter.has_value());
+    EXPECT_GE(static_cast<std::int64_t>(*lastAfter), started);
+    EXPECT_LE(static_cast<std::int64_t>(*lastAfter), ended);
+  } else {
+    EXPECT_EQ(lastAfter, lastBefore);
+  }
+
+  // A file held open is left for the next system start.
+  const std::vector<std::wstring> pending = sample::PendingFileOperations();
+  const bool scheduled = std::find(pending.begin(), pending.end(), L"\\??\\" + kTemp + L"\\held.tmp") != pending.end();
+  EXPECT_EQ(scheduled, s.holdOpen);
+  if (s.holdOpen) {
+    EXPECT_TRUE(sample::Exists(kTemp + L"\\held.tmp"));
+  }
+}
+
+std::set<std::wstring> With(std::set<std::wstring> names, std::initializer_list<const wchar_t*> more) {
+  for (const wchar_t* name : more) names.insert(name);
+  return names;
+}
+
+const SScenario kScenarios[] = {
+    {.name = "SpaceNotLow", .lastCleanAgo = std::nullopt, .cleanSpace = L"1.5", .gone = {}, .timeWritten = false},
+    {.name = "NotDue", .lastCleanAgo = 5 * kDay, .gone = {}, .timeWritten = false},
+    {.name = "Due", .gone = kOldUnprotected},
+    {.name = "DueNeverCleanedBefore", .lastCleanAgo = std::nullopt, .gone = kOldUnprotected},
+    {.name = "EmptyTempDir", .tempDirSet = false, .gone = {}},
+    {.name = "NoRegistryKey", .keyExists = false, .gone = {}, .timeWritten = false},
+    {.name = "FileHeldOpen", .holdOpen = true, .gone = kOldUnprotected},
+    {.name = "NoTaskList", .taskList = ETaskList::Absent,
+     .gone = With(kOldUnprotected, {L"Movie.avi.part", L"MOVIE.nfo"})},
+    {.name = "DamagedTaskList", .taskList = ETaskList::DamagedAfterMovie, .gone = kOldUnprotected},
+    {.name = "TaskWithTorrentLink", .taskList = ETaskList::WithTorrent, .gone = {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, PurgeletEndToEnd, ::testing::ValuesIn(kScenarios),
+                         [](const ::testing::TestParamInfo<SScenario>& info) { return std::string(info.param.name); });
+
+}  // namespace
