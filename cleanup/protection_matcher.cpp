@@ -37,7 +37,7 @@ std::u16string FoldForMatching(std::u16string_view text) {
   return folded;
 }
 
-CProtectionMatcher::CProtectionMatcher(const std::vector<std::u16string>& names) : rootChild_(65536, -1) {
+CProtectionMatcher::CProtectionMatcher(const std::vector<std::u16string>& names) {
   std::vector<std::pair<std::u16string, std::int32_t>> folded;
   folded.reserve(names.size());
   for (std::size_t j = 0; j < names.size(); ++j) {
@@ -84,12 +84,15 @@ CProtectionMatcher::CProtectionMatcher(const std::vector<std::u16string>& names)
       ++childCount_[id];
     }
   }
-  for (std::int32_t i = 0; i < childCount_[0]; ++i) rootChild_[label_[childBegin_[0] + i]] = childBegin_[0] + i;
+  // Sized by the largest label, so ASCII names cost a table of 128 entries, not 65536.
+  const std::int32_t rootEnd = childBegin_[0] + childCount_[0];
+  rootChild_.assign(childCount_[0] ? label_[rootEnd - 1] + 1u : 0u, -1);
+  for (std::int32_t i = childBegin_[0]; i < rootEnd; ++i) rootChild_[label_[i]] = i;
   LinkFailures();
 }
 
 std::int32_t CProtectionMatcher::Child(std::int32_t node, char16_t c) const {
-  if (node == 0) return rootChild_[c];
+  if (node == 0) return c < rootChild_.size() ? rootChild_[c] : -1;
   const std::int32_t begin = childBegin_[node];
   const std::int32_t count = childCount_[node];
   if (count <= 8) {
