@@ -12,8 +12,9 @@ inline constexpr const char16_t* kClientKeyPath = u"Software\\Trumvale\\Pellorin
 class IClientKey {
  public:
   virtual ~IClientKey() = default;  // closes the key
-  // RegQueryValueExW into an 8-byte buffer that starts at zero, size 8. Neither the result nor
-  // the stored type is checked: a missing value reads 0, a 4-byte value fills the low half.
+  // RegQueryValueExW into an 8-byte buffer that starts at zero, size 8. The stored type is not
+  // checked: a missing value reads 0, a 4-byte value fills the low half. A failed query (also a
+  // value longer than 8 bytes, whose buffer contents Windows leaves undefined) reads 0.
   virtual std::uint64_t ReadQword(const char16_t* name) const = 0;
   // RegSetValueExW, REG_QWORD, 8 bytes little-endian. The result is not examined.
   virtual void WriteQword(const char16_t* name, std::uint64_t value) = 0;

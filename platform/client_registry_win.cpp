@@ -24,7 +24,9 @@ class CClientKey final : public IClientKey {
   std::uint64_t ReadQword(const char16_t* name) const override {
     unsigned char buffer[8] = {};
     DWORD size = sizeof buffer;
-    RegQueryValueExW(key_.get(), W(name), nullptr, nullptr, buffer, &size);
+    // A value longer than 8 bytes fails with ERROR_MORE_DATA and leaves the buffer's contents
+    // undefined; any failed query must read as "never cleaned", not as stray bytes.
+    if (RegQueryValueExW(key_.get(), W(name), nullptr, nullptr, buffer, &size) != ERROR_SUCCESS) return 0;
     std::uint64_t value = 0;
     for (int i = 7; i >= 0; --i) value = (value << 8) | buffer[i];
     return value;
