@@ -2,7 +2,7 @@
 # run.sh BUILD_DIR SECONDS: runs every fuzz target of the build for SECONDS in total,
 # each from a copy of its seed corpus, and fails on the first finding.
 set -euo pipefail
-build=$1 total=$2
+build=$(cd "$1" && pwd) total=$2
 here=$(cd "$(dirname "$0")" && pwd)
 targets=()
 for t in "$build"/tests/fuzz/fuzz_*; do
