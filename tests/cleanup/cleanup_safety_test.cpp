@@ -90,7 +90,7 @@ STrial MakeTrial(std::mt19937& rng, const fs::path& folder, const fs::path& task
 
   TaskGroups groups;
   for (int t = 0, tasks = static_cast<int>(rng() % 5); t < tasks; ++t) {
-    STaskSpec task;
+    STaskFixture task;
     for (int l = 0, links = static_cast<int>(rng() % 3); l < links; ++l) {
       if (rng() % 12 == 0) {
         task.links.push_back(u"mivra://|torrent|show|C:\\x");  // not a file link: an empty name

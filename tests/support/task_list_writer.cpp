@@ -69,7 +69,7 @@ CTaskListWriter& CTaskListWriter::NarrowBytes(std::string_view bytes, LengthForm
   return Raw(bytes);
 }
 
-CTaskListWriter& CTaskListWriter::Task(const STaskSpec& task, std::span<const SStringForm> forms,
+CTaskListWriter& CTaskListWriter::Task(const STaskFixture& task, std::span<const SStringForm> forms,
                                        std::size_t first) {
   std::size_t next = first;
   auto form = [&] { return forms.empty() ? SStringForm{} : forms[next++ % forms.size()]; };
@@ -87,7 +87,7 @@ std::string TaskListBytes(const TaskGroups& groups, std::span<const SStringForm>
   std::size_t first = 0;
   for (const auto& group : groups) {
     writer.I32(static_cast<std::int32_t>(group.size()));
-    for (const STaskSpec& task : group) {
+    for (const STaskFixture& task : group) {
       writer.Task(task, forms, first);
       first += 2 + task.links.size();
     }
@@ -111,7 +111,7 @@ TaskGroups SampleTaskGroups(std::size_t taskCount, std::size_t linksPerTask) {
   TaskGroups groups;
   for (std::size_t t = 0; t < taskCount; ++t) {
     const std::u16string number = Decimal(100000 + t);
-    STaskSpec task{static_cast<std::uint32_t>(t), u"Show S01E" + number + u" 720p", 2,
+    STaskFixture task{static_cast<std::uint32_t>(t), u"Show S01E" + number + u" 720p", 2,
                    u"D:\\Downloads\\Shows", 734003200ull + t, {}};
     for (std::size_t l = 0; l < linksPerTask; ++l) {
       std::u16string hash;

@@ -12,7 +12,7 @@
 #include <vector>
 
 // One task as the file stores it (the leading word of a record is always written as 0).
-struct STaskSpec {
+struct STaskFixture {
   std::uint32_t value1 = 0;
   std::u16string text1;
   std::uint32_t value2 = 0;
@@ -48,8 +48,8 @@ class CTaskListWriter {
   // Narrow characters given as bytes, for exact code-page fixtures.
   CTaskListWriter& NarrowBytes(std::string_view bytes, LengthForm length = LengthForm::Shortest);
   // One record; its i-th string (text1, text2, then the links) takes forms[(first + i) % size].
-  CTaskListWriter& Task(const STaskSpec& task, std::span<const SStringForm> forms, std::size_t first = 0);
-  CTaskListWriter& Task(const STaskSpec& task, SStringForm form = {}) { return Task(task, std::span(&form, 1)); }
+  CTaskListWriter& Task(const STaskFixture& task, std::span<const SStringForm> forms, std::size_t first = 0);
+  CTaskListWriter& Task(const STaskFixture& task, SStringForm form = {}) { return Task(task, std::span(&form, 1)); }
 
   const std::string& Bytes() const { return bytes_; }
 
@@ -58,7 +58,7 @@ class CTaskListWriter {
   std::string bytes_;
 };
 
-using TaskGroups = std::array<std::vector<STaskSpec>, 3>;
+using TaskGroups = std::array<std::vector<STaskFixture>, 3>;
 
 // A whole file: a 4-byte header, then the three groups, each a count and its records.
 // Strings take the forms in turn across the whole file.

@@ -62,7 +62,7 @@ int WriteFromLines(const char* out, bool narrow) {
   std::uint32_t n = 0;
   while (std::getline(std::cin, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    STaskSpec task;
+    STaskFixture task;
     task.value1 = ++n;
     task.links = SplitTabs(FromUtf8(line));
     groups[0].push_back(std::move(task));
@@ -76,11 +76,11 @@ int WriteFromLines(const char* out, bool narrow) {
 }
 
 int WriteSeeds(const std::filesystem::path& dir) {
-  const STaskSpec movie{7, u"Movie", 2, u"D:\\Down", 1234567890123ull,
+  const STaskFixture movie{7, u"Movie", 2, u"D:\\Down", 1234567890123ull,
                         {u"mivra://|file|Movie.avi|734003200|0123456789ABCDEF0123456789ABCDEF|/",
                          u"ed2k://|server|10.0.0.1|4661|/"}};
-  const STaskSpec bare{1, u"", 0, u"", 0, {}};
-  const STaskSpec torrent{3, u"\u4E2D\u6587", 4, u"x", 5,
+  const STaskFixture bare{1, u"", 0, u"", 0, {}};
+  const STaskFixture torrent{3, u"\u4E2D\u6587", 4, u"x", 5,
                           {u"mivra://|torrent|Show|C:\\t\\show.torrent|f=0,2|/", u"http://host/dir/a.b.c"}};
   std::vector<std::pair<std::string, std::string>> seeds = {
       {"empty_groups", TaskListBytes({})},

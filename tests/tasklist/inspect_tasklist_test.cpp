@@ -41,9 +41,9 @@ const std::u16string kFile = u"mivra://|file|Movie.avi|5|0123456789ABCDEF0123456
 
 TEST(InspectTaskList, TasksAndTheirNamesAsOneJsonObject) {
   CTempFolder dir;
-  const TaskGroups groups = {{{STaskSpec{4294967295u, u"t\"1\u00E9", 7, u"", 18446744073709551615ull, {kFile, u"x"}}},
+  const TaskGroups groups = {{{STaskFixture{4294967295u, u"t\"1\u00E9", 7, u"", 18446744073709551615ull, {kFile, u"x"}}},
                               {},
-                              {STaskSpec{0, u"", 0, std::u16string(u"a\0b", 3), 0, {}}}}};
+                              {STaskFixture{0, u"", 0, std::u16string(u"a\0b", 3), 0, {}}}}};
   ASSERT_TRUE(WriteFileBytes(dir.path() / "t.pqx", TaskListBytes(groups)));
   const SRun run = RunTaskList(dir, {(dir.path() / "t.pqx").u16string()});
   EXPECT_EQ(run.code, 0);
@@ -61,7 +61,7 @@ TEST(InspectTaskList, UnopenableDamagedAndWrongArguments) {
   EXPECT_EQ(missing.code, 1);
   EXPECT_EQ(missing.out, "{\"tasks\":null,\"names\":[]}\n");
 
-  const std::string bytes = TaskListBytes({{{STaskSpec{1, u"", 0, u"", 0, {kFile}}, STaskSpec{2, u"", 0, u"", 0, {kFile}}}}});
+  const std::string bytes = TaskListBytes({{{STaskFixture{1, u"", 0, u"", 0, {kFile}}, STaskFixture{2, u"", 0, u"", 0, {kFile}}}}});
   ASSERT_TRUE(WriteFileBytes(dir.path() / "d.pqx", bytes.substr(0, bytes.size() - 20)));
   const SRun damaged = RunTaskList(dir, {(dir.path() / "d.pqx").u16string()});
   EXPECT_EQ(damaged.code, 0);

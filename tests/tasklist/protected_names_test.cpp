@@ -72,9 +72,9 @@ TEST(ProtectedNames, OneNamePerLinkInTaskAndLinkOrder) {
 
 TEST(ProtectedNames, CollectedFromTheLocatedTaskList) {
   CTempFolder dir;
-  const TaskGroups groups = {{{STaskSpec{1, u"t", 2, u"u", 3, {FileLink(u"Movie.avi"), u"garbage"}}},
+  const TaskGroups groups = {{{STaskFixture{1, u"t", 2, u"u", 3, {FileLink(u"Movie.avi"), u"garbage"}}},
                               {},
-                              {STaskSpec{4, u"", 5, u"", 6, {FileLink(u".hidden")}}}}};
+                              {STaskFixture{4, u"", 5, u"", 6, {FileLink(u".hidden")}}}}};
   ASSERT_TRUE(WriteFileBytes(dir.path() / "TaskList.pqx", TaskListBytes(groups, {CharForm::Narrow})));
   CFakeRegistry registry;
   registry.texts[u"AppDataPath"] = dir.path().u16string();
@@ -95,8 +95,8 @@ TEST(ProtectedNames, CollectedFromTheLocatedTaskList) {
 // A damaged file still protects the files of the tasks read before the damage.
 TEST(ProtectedNames, DamagedFileGivesTheNamesBeforeTheDamage) {
   CTempFolder dir;
-  const TaskGroups groups = {{{STaskSpec{1, u"", 0, u"", 0, {FileLink(u"first.avi")}},
-                               STaskSpec{2, u"", 0, u"", 0, {FileLink(u"second.avi")}}},
+  const TaskGroups groups = {{{STaskFixture{1, u"", 0, u"", 0, {FileLink(u"first.avi")}},
+                               STaskFixture{2, u"", 0, u"", 0, {FileLink(u"second.avi")}}},
                               {},
                               {}}};
   const std::string bytes = TaskListBytes(groups);

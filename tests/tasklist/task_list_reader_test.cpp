@@ -38,11 +38,11 @@ std::u16string ReadOneString(const std::string& bytes, bool* failed = nullptr) {
   return text;
 }
 
-STaskSpec Spec(std::uint32_t v1, std::u16string t1, std::vector<std::u16string> links = {}) {
-  return STaskSpec{v1, std::move(t1), v1 + 1000, u"second", 0x0102030405060708ull + v1, std::move(links)};
+STaskFixture Task(std::uint32_t v1, std::u16string t1, std::vector<std::u16string> links = {}) {
+  return STaskFixture{v1, std::move(t1), v1 + 1000, u"second", 0x0102030405060708ull + v1, std::move(links)};
 }
 
-void ExpectTask(const CTaskInfo& got, const STaskSpec& want) {
+void ExpectTask(const CTaskInfo& got, const STaskFixture& want) {
   EXPECT_EQ(got.value1, want.value1);
   EXPECT_EQ(got.text1, want.text1);
   EXPECT_EQ(got.value2, want.value2);
@@ -55,7 +55,7 @@ void ExpectTask(const CTaskInfo& got, const STaskSpec& want) {
 
 // The tasks of all three groups in file order, compared with what was read.
 void ExpectTasks(const std::vector<CTaskInfo>& got, const TaskGroups& groups, std::size_t count = SIZE_MAX) {
-  std::vector<STaskSpec> want;
+  std::vector<STaskFixture> want;
   for (const auto& group : groups) want.insert(want.end(), group.begin(), group.end());
   if (count < want.size()) want.resize(count);
   ASSERT_EQ(got.size(), want.size());
@@ -123,8 +123,8 @@ TEST(TaskList, HeaderAndThreeEmptyGroups) {
 }
 
 TEST(TaskList, GroupsAreReadInOrderIntoOneSequence) {
-  const TaskGroups groups = {{{Spec(1, u"a", {u"l1"}), Spec(2, u"b")}, {Spec(3, u"c", {u"l2", u"l3", u"l4"})},
-                              {Spec(4, u"d"), Spec(5, u"e", {u""})}}};
+  const TaskGroups groups = {{{Task(1, u"a", {u"l1"}), Task(2, u"b")}, {Task(3, u"c", {u"l2", u"l3", u"l4"})},
+                              {Task(4, u"d"), Task(5, u"e", {u""})}}};
   const SReadResult r = ReadBytes(TaskListBytes(groups));
   EXPECT_TRUE(r.complete);
   ExpectTasks(r.tasks, groups);
@@ -144,10 +144,10 @@ TEST(TaskList, NegativeCountsMeanNone) {
 
 TEST(TaskList, EveryStringFormReadsBack) {
   const std::u16string narrowable = CodePageText();
-  const TaskGroups groups = {{{Spec(1, narrowable, {u"mivra://|file|" + narrowable + u"|1|/", u"x", u""}),
-                               Spec(2, u"", {narrowable, narrowable})},
-                              {Spec(3, std::u16string(300, u'q'), {std::u16string(70000, u'r')})},
-                              {Spec(4, u"last", {narrowable})}}};
+  const TaskGroups groups = {{{Task(1, narrowable, {u"mivra://|file|" + narrowable + u"|1|/", u"x", u""}),
+                               Task(2, u"", {narrowable, narrowable})},
+                              {Task(3, std::u16string(300, u'q'), {std::u16string(70000, u'r')})},
+                              {Task(4, u"last", {narrowable})}}};
   for (const SStringForm& form : AllStringForms()) {
     SCOPED_TRACE(testing::Message() << "chars " << int(form.chars) << " length " << int(form.length));
     // Lengths of 300 and 70000 need the wider forms; short texts in every form follow below.
@@ -158,9 +158,9 @@ TEST(TaskList, EveryStringFormReadsBack) {
   }
   // Every form in one file, rotating across the fields.
   const std::vector<SStringForm> forms = AllStringForms();
-  const TaskGroups small = {{{Spec(1, narrowable, {u"a", narrowable}), Spec(2, u"b", {u"c"})},
-                             {Spec(3, u"", {narrowable, u"d", u"e"})},
-                             {Spec(4, narrowable)}}};
+  const TaskGroups small = {{{Task(1, narrowable, {u"a", narrowable}), Task(2, u"b", {u"c"})},
+                             {Task(3, u"", {narrowable, u"d", u"e"})},
+                             {Task(4, narrowable)}}};
   const SReadResult r = ReadBytes(TaskListBytes(small, forms));
   EXPECT_TRUE(r.complete);
   ExpectTasks(r.tasks, small);
@@ -199,9 +199,9 @@ TEST(TaskList, NarrowBytesFollowTheCodePage) {
 
 // A damaged file keeps the tasks read completely before the damage, in order.
 TEST(TaskListDamage, TruncatedAtEveryByteKeepsTheCompleteTasks) {
-  const TaskGroups groups = {{{Spec(1, u"one", {u"a", u"b"})},
-                              {Spec(2, u"two", {u"c"}), Spec(3, u"three")},
-                              {Spec(4, u"four", {u"d"})}}};
+  const TaskGroups groups = {{{Task(1, u"one", {u"a", u"b"})},
+                              {Task(2, u"two", {u"c"}), Task(3, u"three")},
+                              {Task(4, u"four", {u"d"})}}};
   for (const SStringForm form : {SStringForm{CharForm::Narrow, LengthForm::Shortest},
                                  SStringForm{CharForm::Wide, LengthForm::Qword}}) {
     // Where each task's record ends, as the writer laid them out.
@@ -210,7 +210,7 @@ TEST(TaskListDamage, TruncatedAtEveryByteKeepsTheCompleteTasks) {
     w.U32(0);
     for (const auto& group : groups) {
       w.I32(static_cast<std::int32_t>(group.size()));
-      for (const STaskSpec& task : group) ends.push_back(w.Task(task, form).Bytes().size());
+      for (const STaskFixture& task : group) ends.push_back(w.Task(task, form).Bytes().size());
     }
     const std::string full = w.Bytes();
     for (std::size_t n = 0; n < full.size(); ++n) {
@@ -245,19 +245,19 @@ TEST(TaskListDamage, HugeCountsInATinyFile) {
 
 TEST(TaskListDamage, ForbiddenLengthEndsTheReadingAfterTheTasksBefore) {
   CTaskListWriter w;
-  w.U32(0).I32(2).Task(Spec(1, u"kept", {u"x"}));
+  w.U32(0).I32(2).Task(Task(1, u"kept", {u"x"}));
   w.U32(0).U32(2).Raw(std::string("\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x00\x00\x00\x80\x00\x00\x00\x00", 15));
-  w.U32(0).String(u"").U64(0).I32(0).I32(1).Task(Spec(3, u"after"));
+  w.U32(0).String(u"").U64(0).I32(0).I32(1).Task(Task(3, u"after"));
   const SReadResult r = ReadBytes(w.Bytes());
   EXPECT_FALSE(r.complete);
   ASSERT_EQ(r.tasks.size(), 1u);
-  ExpectTask(r.tasks[0], Spec(1, u"kept", {u"x"}));
+  ExpectTask(r.tasks[0], Task(1, u"kept", {u"x"}));
 }
 
 TEST(TaskListFile, ReadsAFileAndReportsDamage) {
   CTempFolder dir;
   const fs::path file = dir.path() / "TaskList.pqx";
-  const TaskGroups groups = {{{Spec(1, u"a", {u"l"})}, {}, {Spec(2, u"b")}}};
+  const TaskGroups groups = {{{Task(1, u"a", {u"l"})}, {}, {Task(2, u"b")}}};
   const std::string bytes = TaskListBytes(groups);
   ASSERT_TRUE(WriteFileBytes(file, bytes));
 

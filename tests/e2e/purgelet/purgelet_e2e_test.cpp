@@ -64,7 +64,7 @@ std::string TaskListBytesFor(ETaskList kind) {
     }
     case ETaskList::WithTorrent: {
       TaskGroups groups;
-      STaskSpec task;
+      STaskFixture task;
       task.links = {sample::FileLink(u"Movie.avi"), u"mivra://|torrent|Show|C:\\Downloads\\Show"};
       groups[1].push_back(task);
       return TaskListBytes(groups);

@@ -163,7 +163,7 @@ std::u16string FileLink(const std::u16string& fileName) {
 std::string FileLinkTaskList(const std::vector<std::u16string>& fileNames) {
   TaskGroups groups;
   for (const std::u16string& name : fileNames) {
-    STaskSpec task;
+    STaskFixture task;
     task.text1 = name;
     task.links = {FileLink(name)};
     groups[0].push_back(task);
