@@ -69,8 +69,9 @@ void CMivraFileLink::ReadOptions(const LinkFields& options) {
       }
     } else if (option.key == u"h") {
       if (option.value.empty()) continue;
-      // Decoded aside, so a value that fails leaves an earlier good hash whole.
-      std::array<std::uint8_t, 20> decoded{};
+      // Decoded aside, so a value that fails leaves an earlier good hash whole. It starts from
+      // the hash held so far: 31 characters fill only the first 19 bytes, the last one stays.
+      std::array<std::uint8_t, 20> decoded = aichHash;
       const std::u16string value(option.value);
       if (Base32ToBytes(value.c_str(), decoded.data(), static_cast<unsigned>(decoded.size())) == decoded.size()) {
         aichHash = decoded;

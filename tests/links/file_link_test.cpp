@@ -169,6 +169,18 @@ TEST(FileLink, ReadsAichHashAndDisplayName) {
   ASSERT_NE(link, nullptr);
   ASSERT_TRUE(link->AsFileLink()->hasAICHHash);
   EXPECT_EQ(link->AsFileLink()->aichHash[19], 20);
+
+  // 31 characters decode into the first 19 bytes only; the last byte keeps what it held.
+  link = ParseFile(u"h=" + aich + u"|h=" + std::u16string(31, u'A'));
+  ASSERT_NE(link, nullptr);
+  ASSERT_TRUE(link->AsFileLink()->hasAICHHash);
+  for (std::size_t i = 0; i < 19; ++i) EXPECT_EQ(link->AsFileLink()->aichHash[i], 0) << i;
+  EXPECT_EQ(link->AsFileLink()->aichHash[19], 20);
+  link = ParseFile(u"h=" + std::u16string(31, u'7'));
+  ASSERT_NE(link, nullptr);
+  ASSERT_TRUE(link->AsFileLink()->hasAICHHash);
+  EXPECT_EQ(link->AsFileLink()->aichHash[18], 0xFF);
+  EXPECT_EQ(link->AsFileLink()->aichHash[19], 0);
 }
 
 TEST(FileLink, UrlSourcesComeBeforeNamedSources) {
