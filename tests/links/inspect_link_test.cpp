@@ -8,6 +8,7 @@
 #include <string>
 
 #include "apps/inspect/inspect.h"
+#include "tests/support/temp_folder.h"
 
 // The program's own definition lives beside main(), which this test does not link.
 int UsageError(std::FILE* err, const char* message) {
@@ -29,7 +30,8 @@ std::string ReadAll(const std::filesystem::path& path) {
 }
 
 SRun RunLink(const Args& args, const std::string& input) {
-  const auto dir = std::filesystem::temp_directory_path();
+  const CTempFolder folder;
+  const auto& dir = folder.path();
   const auto inPath = dir / "inspect_link_test.in";
   const auto outPath = dir / "inspect_link_test.out";
   const auto errPath = dir / "inspect_link_test.err";
@@ -41,11 +43,7 @@ SRun RunLink(const Args& args, const std::string& input) {
   std::fclose(in);
   std::fclose(out);
   std::fclose(err);
-  SRun run{code, ReadAll(outPath), ReadAll(errPath)};
-  std::filesystem::remove(inPath);
-  std::filesystem::remove(outPath);
-  std::filesystem::remove(errPath);
-  return run;
+  return {code, ReadAll(outPath), ReadAll(errPath)};
 }
 
 TEST(InspectLink, WritesOneJsonLinePerLinkOfEveryKind) {

@@ -7,13 +7,15 @@
 #include <fstream>
 #include <map>
 
+#include "tests/support/temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(DirectoryReader, ListsEveryEntryWithItsLocalWriteTime) {
-  const fs::path dir = fs::temp_directory_path() / "directory_reader_test";
-  fs::remove_all(dir);
+  const CTempFolder folder;
+  const fs::path& dir = folder.path();
   fs::create_directories(dir / "sub");
   std::ofstream(dir / "a.tmp") << "a";
   std::ofstream(dir / "sub" / "inner.tmp") << "i";
@@ -22,7 +24,6 @@ TEST(DirectoryReader, ListsEveryEntryWithItsLocalWriteTime) {
 
   std::map<std::u16string, SDirectoryEntry> seen;
   ASSERT_TRUE(SystemDirectoryReader().ForEachEntry(dir.u16string() + u"\\*.*", [&](const SDirectoryEntry& e) { seen[e.name] = e; }));
-  fs::remove_all(dir);
 
   ASSERT_EQ(seen.size(), 4u);  // ".", "..", "a.tmp", "sub"; nothing from inside "sub"
   EXPECT_TRUE(seen.at(u".").attributes & kFileAttributeDirectory);
@@ -38,7 +39,8 @@ TEST(DirectoryReader, ListsEveryEntryWithItsLocalWriteTime) {
 }
 
 TEST(DirectoryReader, MissingFolderFindsNothing) {
-  const fs::path dir = fs::temp_directory_path() / "directory_reader_test_absent";
+  const CTempFolder folder;
+  const fs::path dir = folder.path() / "absent";
   int visits = 0;
   EXPECT_FALSE(SystemDirectoryReader().ForEachEntry(dir.u16string() + u"\\*.*", [&](const SDirectoryEntry&) { ++visits; }));
   EXPECT_EQ(visits, 0);

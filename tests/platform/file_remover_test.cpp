@@ -6,14 +6,15 @@
 #include <fstream>
 
 #include "platform/disk_space.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(FileRemover, DeletesFilesButNeverFolders) {
-  const fs::path dir = fs::temp_directory_path() / "file_remover_test";
-  fs::remove_all(dir);
+  const CTempFolder folder;
+  const fs::path& dir = folder.path();
   fs::create_directories(dir / "sub");
   std::ofstream(dir / "a.tmp") << "a";
   IFileRemover& remover = SystemFileRemover();
@@ -22,7 +23,6 @@ TEST(FileRemover, DeletesFilesButNeverFolders) {
   EXPECT_FALSE(remover.RemoveFile((dir / "a.tmp").u16string()));  // already gone
   EXPECT_FALSE(remover.RemoveFile((dir / "sub").u16string()));
   EXPECT_TRUE(fs::exists(dir / "sub"));
-  fs::remove_all(dir);
 }
 
 TEST(DiskSpace, RootOfTheCurrentDriveAndAMissingDrive) {

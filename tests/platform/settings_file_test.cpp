@@ -5,25 +5,21 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 class SettingsFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("settings_file_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::u16string Write(const std::string& bytes) {
-    const fs::path path = dir_ / "preferences.ini";
+    const fs::path path = dir_.path() / "preferences.ini";
     std::ofstream(path, std::ios::binary) << bytes;
     return path.u16string();
   }
 
-  fs::path dir_;
+  CTempFolder dir_;
 };
 
 TEST_F(SettingsFileTest, ReadsLikeTheProfileFunctions) {
@@ -51,7 +47,7 @@ TEST_F(SettingsFileTest, ReadsLikeTheProfileFunctions) {
 }
 
 TEST_F(SettingsFileTest, MissingFileGivesDefaults) {
-  const auto settings = OpenSettingsFile((dir_ / "absent.ini").u16string());
+  const auto settings = OpenSettingsFile((dir_.path() / "absent.ini").u16string());
   EXPECT_EQ(settings->ReadInt(u"Ormel", u"CleanTime", 10), 10);
   EXPECT_EQ(settings->ReadText(u"Ormel", u"CleanSpace", u"1.5", 260), u"1.5");
 }

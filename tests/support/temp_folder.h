@@ -1,10 +1,20 @@
 // A fresh folder under the system's temporary folder, removed with everything in it.
+// ctest runs each test case as its own process, several at once, so the name carries the
+// process id as well as a per-process serial: no two running tests ever share a folder.
 #pragma once
 
 #include <atomic>
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+#ifdef _WIN32
+#include <process.h>
+#define PELLORIN_TEST_PID() _getpid()
+#else
+#include <unistd.h>
+#define PELLORIN_TEST_PID() getpid()
+#endif
 
 
 class CTempFolder {
@@ -13,7 +23,8 @@ class CTempFolder {
     static std::atomic<int> serial{0};
     const auto stamp = std::filesystem::file_time_type::clock::now().time_since_epoch().count();
     path_ = std::filesystem::temp_directory_path() /
-            ("pellorin-test-" + std::to_string(stamp) + "-" + std::to_string(++serial));
+            ("pellorin-test-" + std::to_string(PELLORIN_TEST_PID()) + "-" + std::to_string(stamp) + "-" +
+             std::to_string(++serial));
     std::filesystem::create_directories(path_);
   }
   ~CTempFolder() {
