@@ -251,7 +251,6 @@ bool WaitForFile(const std::wstring& path, DWORD timeoutMs) {
     if (GetTickCount64() > end) return false;
     Sleep(50);
   }
-  Sleep(200);  // let the writer finish
   return true;
 }
 
@@ -358,7 +357,7 @@ std::vector<SScenario> Scenarios() {
                   [](CCrashpostRun& run) {
                     // A tick without a support module changes nothing and warns of nothing.
                     run.Click(IDC_CHECK_DEBUGGER);
-                                        EXPECT_EQ(SendMessageW(run.Control(IDC_CHECK_DEBUGGER), BM_GETCHECK, 0, 0), BST_CHECKED);
+                    EXPECT_EQ(SendMessageW(run.Control(IDC_CHECK_DEBUGGER), BM_GETCHECK, 0, 0), BST_CHECKED);
                     // Clearing it still warns; No puts the tick back.
                     run.PostClick(IDC_CHECK_DEBUGGER);
                     EXPECT_EQ(run.AnswerMessageBox(IDNO), kWarning);
@@ -421,7 +420,7 @@ std::vector<SScenario> Scenarios() {
                   [](CCrashpostRun& run) { SetClientKey(run.Folder() + L"\\My Data"); },
                   [](CCrashpostRun& run) {
                     run.Click(IDC_BUTTON_ERROR_LOG);
-                                        Sleep(1500);
+                    Sleep(1500);
                     EXPECT_FALSE(FileExists(run.NotepadRecord()));
                     run.Click(IDCANCEL);
                   },
@@ -432,7 +431,7 @@ std::vector<SScenario> Scenarios() {
                   [](CCrashpostRun& run) {
                     HWND box = run.Control(IDC_CHECK_DEBUGGER);
                     run.Click(IDC_CHECK_DEBUGGER);
-                                        EXPECT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0), BST_CHECKED);
+                    EXPECT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0), BST_CHECKED);
                     EXPECT_EQ(GetText(HKEY_LOCAL_MACHINE, kAeDebug, L"Debugger"), kDrWatson);
                     run.PostClick(IDC_CHECK_DEBUGGER);
                     EXPECT_EQ(run.AnswerMessageBox(IDYES), kWarning);
