@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# inspect_link_pipe.sh COMMAND...: pipes link texts through "COMMAND link" and compares the
+# link_command_pipe.sh COMMAND...: pipes link texts through "COMMAND link" and compares the
 # output byte for byte, so the program's own standard streams are covered: a carriage return
 # must reach the parser, and no line end may be translated on the way out.
 set -u

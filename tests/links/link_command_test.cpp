@@ -32,9 +32,9 @@ std::string ReadAll(const std::filesystem::path& path) {
 SRun RunLink(const Args& args, const std::string& input) {
   const CTempFolder folder;
   const auto& dir = folder.path();
-  const auto inPath = dir / "inspect_link_test.in";
-  const auto outPath = dir / "inspect_link_test.out";
-  const auto errPath = dir / "inspect_link_test.err";
+  const auto inPath = dir / "link_command_test.in";
+  const auto outPath = dir / "link_command_test.out";
+  const auto errPath = dir / "link_command_test.err";
   std::ofstream(inPath, std::ios::binary) << input;
   std::FILE* in = std::fopen(inPath.string().c_str(), "rb");
   std::FILE* out = std::fopen(outPath.string().c_str(), "wb");
