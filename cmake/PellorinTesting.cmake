@@ -18,6 +18,9 @@ if(PELLORIN_WINDOWS)
   # GoogleTest's own CMake defines the GTest:: aliases.
 
   set(PELLORIN_WINE_RUN ${CMAKE_SOURCE_DIR}/cmake/wine-run.sh)
+  # What the Wine scripts exit with when this machine cannot run the program at all (an x86
+  # program where Wine's 32-bit side cannot run): ctest reports the test as skipped.
+  set(PELLORIN_WINE_SKIP_CODE 77)
   set(PELLORIN_WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
   # One private prefix for the whole test run, made once and ended at the end.
   add_test(NAME wine.prefix.setup COMMAND ${CMAKE_SOURCE_DIR}/cmake/wine-prefix.sh setup ${PELLORIN_WINE_PREFIX})
@@ -39,7 +42,8 @@ function(pellorin_add_test)
   target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR})
   if(PELLORIN_WINDOWS)
     add_test(NAME ${T_NAME} COMMAND ${PELLORIN_WINE_RUN} ${PELLORIN_WINE_PREFIX} $<TARGET_FILE:${T_NAME}>)
-    set_tests_properties(${T_NAME} PROPERTIES FIXTURES_REQUIRED wine ENVIRONMENT "LC_ALL=C.UTF-8;${T_ENV}")
+    set_tests_properties(${T_NAME} PROPERTIES FIXTURES_REQUIRED wine ENVIRONMENT "LC_ALL=C.UTF-8;${T_ENV}"
+                         SKIP_RETURN_CODE ${PELLORIN_WINE_SKIP_CODE})
   else()
     gtest_discover_tests(${T_NAME} TEST_PREFIX "${T_NAME}." DISCOVERY_TIMEOUT 60
                          PROPERTIES ENVIRONMENT "${T_ENV}")
@@ -51,7 +55,8 @@ function(pellorin_add_wine_locale_run TEST_TARGET LOCALE FILTER)
   if(PELLORIN_WINDOWS AND TARGET ${TEST_TARGET})
     add_test(NAME ${TEST_TARGET}.${LOCALE}
              COMMAND ${PELLORIN_WINE_RUN} ${PELLORIN_WINE_PREFIX} $<TARGET_FILE:${TEST_TARGET}> --gtest_filter=${FILTER})
-    set_tests_properties(${TEST_TARGET}.${LOCALE} PROPERTIES FIXTURES_REQUIRED wine ENVIRONMENT "LC_ALL=${LOCALE}")
+    set_tests_properties(${TEST_TARGET}.${LOCALE} PROPERTIES FIXTURES_REQUIRED wine ENVIRONMENT "LC_ALL=${LOCALE}"
+                         SKIP_RETURN_CODE ${PELLORIN_WINE_SKIP_CODE})
   endif()
 endfunction()
 

@@ -2,6 +2,8 @@
 # wine-prefix.sh setup|teardown PREFIX: the private Wine prefix of a test run.
 set -u
 action=$1 prefix=$2
+# Every wine and wineboot through a loader that can run here (cmake/wine-loader.sh).
+PATH=$(cd "$(dirname "$0")/wine-shim" && pwd):$PATH
 if ! command -v wine >/dev/null 2>&1; then
   echo "wine-prefix: Wine is not installed (apt-get install wine wine64)" >&2
   exit 127

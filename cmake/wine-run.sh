@@ -5,6 +5,8 @@
 # services inherit the first process's output and would hold a pipe open for ever.
 set -u
 prefix=$1; shift
+# Every wine and wineboot through a loader that can run here (cmake/wine-loader.sh).
+PATH=$(cd "$(dirname "$0")/wine-shim" && pwd):$PATH
 if ! command -v wine >/dev/null 2>&1; then
   echo "wine-run: Wine is not installed (apt-get install wine wine64); cannot run $1" >&2
   exit 127

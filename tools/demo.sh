@@ -20,6 +20,7 @@ cmake --preset windows -B "$build" >/dev/null
 cmake --build "$build" -j "$(nproc)" --target Purgelet purgelet-inspect purgelet-demo-client >/dev/null
 
 prefix=$build/demo-prefix
+PATH=$root/cmake/wine-shim:$PATH  # wine and wineboot through a loader that can run here
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" HOME=$prefix/home
 unset TZ  # the Windows C runtime can misread a Unix zone name
 out=$prefix.out

@@ -17,6 +17,7 @@ unset TZ
 out=$prefix.out
 rm -rf "$prefix"
 mkdir -p "$HOME"
+PATH=$PWD/cmake/wine-shim:$PATH  # a Wine loader that can run here
 wineboot -i >"$prefix.log" 2>&1 || { cat "$prefix.log"; exit 1; }
 wineserver -w
 rm -f "$prefix/dosdevices/z:"

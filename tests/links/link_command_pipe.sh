@@ -15,6 +15,7 @@ printf '%s\n' \
 
 "$@" link <"$work/in" >"$work/out"
 rc=$?
+[ $rc -eq 77 ] && { cat "$work/out"; exit 77; }  # the program cannot run on this machine
 if [ $rc -ne 0 ] || ! cmp -s "$work/out" "$work/expected"; then
   echo "link: exit code $rc, output differs:"
   diff <(od -c "$work/expected") <(od -c "$work/out")

@@ -11,6 +11,8 @@ if [ -z "$action" ] || [ -z "$state" ]; then
   exit 2
 fi
 shift 2
+# Every wine and wineboot through a loader that can run here (cmake/wine-loader.sh).
+PATH=$(cd "$(dirname "$0")/../../../cmake/wine-shim" && pwd):$PATH
 for tool in wine Xvfb; do
   command -v $tool >/dev/null 2>&1 || { echo "session: $tool is not installed (tools/setup.sh)" >&2; exit 127; }
 done

@@ -7,6 +7,10 @@
 set -u
 prefix=$1 driver=$2
 shift 2
+# Every wine and wineboot through a loader that can run here (cmake/wine-loader.sh).
+PATH=$(cd "$(dirname "$0")/../../../cmake/wine-shim" && pwd):$PATH
+# The driver starts from its Windows path below, so its loader is chosen by its file here.
+loader=$("$(dirname "$0")/../../../cmake/wine-loader.sh" "$driver") || exit $?
 if ! command -v wine >/dev/null 2>&1; then
   echo "run_e2e: Wine is not installed (apt-get install wine wine64)" >&2
   exit 127
@@ -30,7 +34,7 @@ cp "$driver" "$@" "$bin/"
 cd "$prefix/drive_c/e2e"
 # Output through a file: Wine's background services would hold a pipe open.
 out=$prefix.out
-wine "C:\\e2e\\bin\\$(basename "$driver")" >"$out" 2>&1
+"$loader" "C:\\e2e\\bin\\$(basename "$driver")" >"$out" 2>&1
 rc=$?
 wineserver -k >/dev/null 2>&1 || true
 cat "$out"
