@@ -1,27 +1,23 @@
 #include "platform/clock.h"
 
-#include <ctime>
+#include "platform/time64.h"
 
 namespace {
 
 class CSystemClock final : public IClock {
  public:
-  std::int64_t Now() const override { return static_cast<std::int64_t>(std::time(nullptr)); }
+  std::int64_t Now() const override { return Time64(); }
 
   bool LocalToTime(const SLocalTime& local, std::int64_t* seconds) const override {
-    std::tm tm{};
-    tm.tm_sec = local.second;
-    tm.tm_min = local.minute;
-    tm.tm_hour = local.hour;
-    tm.tm_mday = local.day;
-    tm.tm_mon = local.month - 1;
-    tm.tm_year = local.year - 1900;
-    tm.tm_isdst = -1;
-    // time_t is 64 bits on both targets (mingw-w64 x86_64 maps mktime to _mktime64).
-    const std::time_t t = std::mktime(&tm);
-    if (t == static_cast<std::time_t>(-1)) return false;
-    *seconds = static_cast<std::int64_t>(t);
-    return true;
+    std::tm fields{};
+    fields.tm_sec = local.second;
+    fields.tm_min = local.minute;
+    fields.tm_hour = local.hour;
+    fields.tm_mday = local.day;
+    fields.tm_mon = local.month - 1;
+    fields.tm_year = local.year - 1900;
+    fields.tm_isdst = -1;
+    return MakeTime64(&fields, seconds);
   }
 };
 
@@ -30,4 +26,13 @@ class CSystemClock final : public IClock {
 const IClock& SystemClock() {
   static const CSystemClock clock;
   return clock;
+}
+
+std::string UtcText(std::int64_t seconds) {
+  std::tm fields{};
+  char text[64];
+  if (!GmTime64(seconds, &fields) || std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &fields) == 0) {
+    return "?";
+  }
+  return text;
 }

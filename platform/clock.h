@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct SLocalTime {
   int year;    // e.g. 2026
@@ -18,10 +19,28 @@ class IClock {
   virtual ~IClock() = default;
   // Seconds since 1970-01-01 00:00:00 UTC, as the C library's 64-bit time gives it.
   virtual std::int64_t Now() const = 0;
-  // The C library's local-time conversion (mktime, daylight-saving flag -1): local calendar
-  // fields to seconds since 1970 UTC. False where the C library gives no result.
+  // The C library's 64-bit local-time conversion (mktime, daylight-saving flag -1): local
+  // calendar fields to seconds since 1970 UTC. False where the C library gives no result.
   virtual bool LocalToTime(const SLocalTime& local, std::int64_t* seconds) const = 0;
 };
 
 // The machine's own clock and time zone.
 const IClock& SystemClock();
+
+// The machine's calendar and zone with "now" fixed: a dry run at a chosen time, or a test of a
+// date the machine's clock has not reached yet.
+class CFixedNowClock final : public IClock {
+ public:
+  explicit CFixedNowClock(std::int64_t now) : now_(now) {}
+  std::int64_t Now() const override { return now_; }
+  bool LocalToTime(const SLocalTime& local, std::int64_t* seconds) const override {
+    return SystemClock().LocalToTime(local, seconds);
+  }
+
+ private:
+  std::int64_t now_;
+};
+
+// "2040-01-01 00:00:00 UTC" for 2208988800, through the C library's 64-bit UTC conversion;
+// "?" where it has none.
+std::string UtcText(std::int64_t seconds);

@@ -17,7 +17,6 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -82,19 +81,6 @@ bool ParseOptions(const Args& args, SOptions* options) {
   return true;
 }
 
-// The machine's calendar, but "now" as the options say.
-class CPlanClock final : public IClock {
- public:
-  explicit CPlanClock(std::int64_t now) : now_(now) {}
-  std::int64_t Now() const override { return now_; }
-  bool LocalToTime(const SLocalTime& local, std::int64_t* seconds) const override {
-    return SystemClock().LocalToTime(local, seconds);
-  }
-
- private:
-  std::int64_t now_;
-};
-
 struct SPlanEntry {
   std::u16string path;
   SEntryVerdict verdict;
@@ -128,7 +114,8 @@ SPlan MakePlan(const SOptions& options) {
   SPlan plan;
   plan.settingsPath = options.settingsPath.empty() ? SettingsPathIn(GetModuleFolder()) : options.settingsPath;
   const std::unique_ptr<ISettingsFile> settings = OpenSettingsFile(plan.settingsPath);
-  const CPlanClock clock(options.now ? *options.now : SystemClock().Now());
+  // The machine's calendar, but "now" as the options say.
+  const CFixedNowClock clock(options.now ? *options.now : SystemClock().Now());
   plan.now = clock.Now();
 
   plan.cleanSpaceText = settings->ReadText(kSettingsSection, kCleanSpaceKey, u"1.5", kSettingsTextCapacity);
@@ -246,15 +233,6 @@ std::string Json(const SPlan& plan) {
   return j;
 }
 
-std::string Utc(std::int64_t seconds) {
-  const std::time_t t = static_cast<std::time_t>(seconds);
-  const std::tm* tm = std::gmtime(&t);
-  if (!tm) return "?";
-  char buffer[64];
-  std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S UTC", tm);
-  return buffer;
-}
-
 std::string Text(const SPlan& plan) {
   auto u8 = [](const std::u16string& s) { return ToUtf8Text(s); };
   auto yes = [](bool b) { return b ? "yes" : "no"; };
@@ -267,9 +245,9 @@ std::string Text(const SPlan& plan) {
        "\n";
   t += "space low          " + std::string(yes(plan.spaceLow)) + "\n";
   t += "CleanTime          " + std::to_string(plan.cleanTimeRead) + " -> " + std::to_string(plan.cleanTimeDays) + " days\n";
-  t += "now                " + Number(plan.now) + " (" + Utc(plan.now) + ")\n";
+  t += "now                " + Number(plan.now) + " (" + UtcText(plan.now) + ")\n";
   if (plan.lastCleanTime) {
-    t += "LastCleanTime      " + Number(*plan.lastCleanTime) + " (" + Utc(*plan.lastCleanTime) + ", from " +
+    t += "LastCleanTime      " + Number(*plan.lastCleanTime) + " (" + UtcText(*plan.lastCleanTime) + ", from " +
          plan.lastCleanTimeFrom + "), " + Number(DaysBetween(*plan.lastCleanTime, plan.now)) + " days ago\n";
   } else {
     t += "LastCleanTime      no client key: Purgelet does nothing\n";

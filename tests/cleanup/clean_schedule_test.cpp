@@ -9,6 +9,7 @@ namespace {
 
 constexpr std::int64_t kDay = 86400;
 constexpr std::int64_t kNow = 1767225600;  // 2026-01-01 00:00:00 UTC
+constexpr std::int64_t k2040 = 2208988800;  // 2040-01-01 00:00:00 UTC, past a 32-bit time
 
 TEST(CleanSchedule, CleanTimeIsClampedToTenDays) {
   const std::pair<const char16_t*, int> cases[] = {
@@ -37,6 +38,9 @@ TEST(CleanSchedule, DueAtExactlyCleanTimeDays) {
       {kNow + 5 * kDay, kNow, 10, false},       // clock set back
       {kNow + 5 * kDay, kNow + 15 * kDay, 10, true},
       {kNow + 5 * kDay, kNow + 15 * kDay - 1, 10, false},
+      {k2040 - 10 * kDay, k2040, 10, true},  // LastCleanTime in December 2039
+      {k2040 - 10 * kDay + 1, k2040, 10, false},
+      {k2040, kNow, 10, false},  // a LastCleanTime after 2038 is no wrapped past
       // Damaged values at the ends of the range must not wrap around.
       {INT64_MIN, kNow, 10, true},
       {INT64_MAX, kNow, 10, false},

@@ -23,19 +23,6 @@ namespace fs = std::filesystem;
 constexpr std::int64_t kDay = 86400;
 constexpr int kMinAgeDays = 10;
 
-// The machine's calendar with a fixed "now".
-class CFixedNowClock final : public IClock {
- public:
-  explicit CFixedNowClock(std::int64_t now) : now_(now) {}
-  std::int64_t Now() const override { return now_; }
-  bool LocalToTime(const SLocalTime& local, std::int64_t* seconds) const override {
-    return SystemClock().LocalToTime(local, seconds);
-  }
-
- private:
-  std::int64_t now_;
-};
-
 std::u16string RandomName(std::mt19937& rng) {
   static constexpr char kChars[] = "abcdeABCDE01._-";
   std::u16string name(3 + rng() % 10, u'a');

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
 #include "tests/cleanup/cleanup_fakes.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -85,6 +90,24 @@ TEST(TempScan, NoFolderMeansFalse) {
   EXPECT_FALSE(ScanTempFolder(world.Env(), 10, candidates));
   EXPECT_EQ(world.directory.patterns, std::vector<std::u16string>{u"D:\\Missing\\*.*"});
   EXPECT_TRUE(candidates.empty());
+}
+
+// Past 2038 on the machine's own listing and calendar, "now" fixed at 2040-01-01 00:00 UTC: a
+// 32-bit time anywhere on the way would make the file undated or wrap its age.
+TEST(TempScan, FileWrittenIn2039OnTheMachineCalendar) {
+  const CTempFolder folder;
+  const std::filesystem::path file = folder.path() / "late.part";
+  std::ofstream(file) << "x";
+  const std::int64_t written = 2191752000;  // 2039-06-15 12:00:00 UTC: 199.5 days before now
+  std::filesystem::last_write_time(
+      file, std::chrono::file_clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(written))));
+  const CFixedNowClock clock(2208988800);
+
+  std::vector<std::u16string> old, notOld;
+  ASSERT_TRUE(ListOldFiles(SystemDirectoryReader(), clock, folder.path().u16string(), 199, old));
+  ASSERT_TRUE(ListOldFiles(SystemDirectoryReader(), clock, folder.path().u16string(), 200, notOld));
+  EXPECT_EQ(old, std::vector<std::u16string>{folder.path().u16string() + u"\\late.part"});
+  EXPECT_TRUE(notOld.empty());
 }
 
 }  // namespace

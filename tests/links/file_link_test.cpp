@@ -268,6 +268,10 @@ TEST(FileLink, SourceDateDecidesWhetherSourcesCount) {
       {u"sources@970229,1.2.3.4:80", CFixedClock::At(2026, 1, 1), false},
       {u"sources@990100,1.2.3.4:80", CFixedClock::At(2026, 1, 1), false},
       {u"sources@9912311.2.3.4:80", CFixedClock::At(2026, 1, 1), false},  // the "1" is skipped
+      // Past 2038, on the machine's own calendar.
+      {u"sources@991231,1.2.3.4:80", CFixedClock::OnMachineCalendarAt(2026, 1, 1), true},
+      {u"sources@400101,1.2.3.4:80", CFixedClock::OnMachineCalendarAt(2039, 12, 31, 23, 59, 59), true},
+      {u"sources@400101,1.2.3.4:80", CFixedClock::OnMachineCalendarAt(2040, 1, 1), false},
       {u"sources@99123,,1.2.3.4:80", CFixedClock::At(2026, 1, 1), true},  // "3," reads as 3
       {u"sources@991231", CFixedClock::At(2026, 1, 1), false},  // too short for a date
       {u"sources@1.2.3.4:80", CFixedClock::At(2026, 1, 1), false},  // "1.2.3." reads as 2001-02-03

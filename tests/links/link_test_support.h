@@ -1,4 +1,5 @@
-// Shared by the link tests: a clock whose local zone is UTC, and the factory called with it.
+// Shared by the link tests: a clock whose local zone is UTC (or the machine's calendar with a
+// fixed "now"), and the factory called with it.
 #pragma once
 
 #include <cstdint>
@@ -14,9 +15,20 @@ class CFixedClock final : public IClock {
   static CFixedClock At(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
     return CFixedClock(Seconds(SLocalTime{year, month, day, hour, minute, second}));
   }
+  // The machine's zone and C library decide the calendar, "now" included: dates past 2038 go
+  // through its 64-bit local-time conversion. Where that has no answer, "now" is 0.
+  static CFixedClock OnMachineCalendarAt(int year, int month, int day, int hour = 0, int minute = 0,
+                                         int second = 0) {
+    std::int64_t now = 0;
+    SystemClock().LocalToTime(SLocalTime{year, month, day, hour, minute, second}, &now);
+    CFixedClock clock(now);
+    clock.machineCalendar_ = true;
+    return clock;
+  }
 
   std::int64_t Now() const override { return now_; }
   bool LocalToTime(const SLocalTime& local, std::int64_t* seconds) const override {
+    if (machineCalendar_) return SystemClock().LocalToTime(local, seconds);
     *seconds = Seconds(local);
     return true;
   }
@@ -35,6 +47,7 @@ class CFixedClock final : public IClock {
   }
 
   std::int64_t now_;
+  bool machineCalendar_ = false;
 };
 
 // 32 hash digits that decode to 01 23 45 67 89 AB CD EF twice.

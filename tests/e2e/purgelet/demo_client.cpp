@@ -5,9 +5,9 @@
 //                                       the script): key, settings, task list, temporary folder
 //   purgelet-demo-client report         LastCleanTime as the registry holds it
 #include <cstdio>
-#include <ctime>
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/win32.h"
 #include "tests/e2e/purgelet/sample_client.h"
 
@@ -53,10 +53,8 @@ int Report() {
     std::printf("LastCleanTime: not set\n");
     return 1;
   }
-  const std::time_t t = static_cast<std::time_t>(*last);
-  char when[64] = "?";
-  if (const std::tm* tm = std::gmtime(&t)) std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S UTC", tm);
-  std::printf("LastCleanTime after: %llu (%s), REG_QWORD\n", static_cast<unsigned long long>(*last), when);
+  std::printf("LastCleanTime after: %llu (%s), REG_QWORD\n", static_cast<unsigned long long>(*last),
+              UtcText(static_cast<std::int64_t>(*last)).c_str());
   return 0;
 }
 

@@ -1,9 +1,9 @@
 #include "tests/e2e/purgelet/sample_client.h"
 
-#include <ctime>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/clock.h"
 #include "platform/win32.h"
 
 namespace sample {
@@ -28,7 +28,7 @@ struct SKeyCloser {
 
 }  // namespace
 
-std::int64_t UnixNow() { return static_cast<std::int64_t>(std::time(nullptr)); }
+std::int64_t UnixNow() { return SystemClock().Now(); }
 
 void RecreateFolder(const std::wstring& path) {
   std::error_code ignored;
