@@ -105,8 +105,10 @@ CCrashpostRun::CCrashpostRun(const std::string& name, const SAppFolder& folder) 
   RemoveTree(m_folder);
   CreateDirectoryW(m_folder.c_str(), nullptr);
   CopyFileW(g_paths.crashpost.c_str(), (m_folder + L"\\Crashpost.exe").c_str(), FALSE);
-  if (folder.supportModule) CopyFileW(g_paths.harrowick.c_str(), (m_folder + L"\\Harrowick.dll").c_str(), FALSE);
-  if (folder.configModule) CopyFileW(g_paths.quenlop.c_str(), (m_folder + L"\\Quenlop.dll").c_str(), FALSE);
+  const std::wstring& harrowick = folder.otherArchitecture ? g_paths.otherHarrowick : g_paths.harrowick;
+  const std::wstring& quenlop = folder.otherArchitecture ? g_paths.otherQuenlop : g_paths.quenlop;
+  if (folder.supportModule) CopyFileW(harrowick.c_str(), (m_folder + L"\\Harrowick.dll").c_str(), FALSE);
+  if (folder.configModule) CopyFileW(quenlop.c_str(), (m_folder + L"\\Quenlop.dll").c_str(), FALSE);
   if (folder.recv) WriteUtf16Ini(m_folder + L"\\Quenlop.ini", L"[info]\r\nrecv=" + *folder.recv + L"\r\n");
   CreateDirectoryW(WorkingFolder().c_str(), nullptr);
 }
@@ -142,6 +144,12 @@ bool CCrashpostRun::WaitForExit(DWORD timeoutMs) {
 
 bool CCrashpostRun::IsRunning() const {
   return m_process.hProcess != nullptr && WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+DWORD CCrashpostRun::ExitCode() const {
+  DWORD code = STILL_ACTIVE;
+  if (m_process.hProcess != nullptr) GetExitCodeProcess(m_process.hProcess, &code);
+  return code;
 }
 
 void CCrashpostRun::Type(int id, const std::wstring& text) {

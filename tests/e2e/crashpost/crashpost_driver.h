@@ -11,6 +11,9 @@
 
 struct SDriverPaths {
   std::wstring crashpost, harrowick, quenlop, notepadRecorder;
+  // The stand-in modules built for the other architecture (x86 beside an x64 Crashpost and the
+  // reverse); they may not exist, when only one architecture was built.
+  std::wstring otherHarrowick, otherQuenlop;
 };
 extern SDriverPaths g_paths;
 
@@ -18,6 +21,7 @@ struct SAppFolder {
   bool supportModule = true;
   bool configModule = true;
   std::optional<std::wstring> recv;  // the Quenlop.ini value; no file when absent
+  bool otherArchitecture = false;    // the modules of the other architecture
 };
 
 class CCrashpostRun {
@@ -31,6 +35,8 @@ class CCrashpostRun {
   // Waits for the process to end by itself; true when it did within the time.
   bool WaitForExit(DWORD timeoutMs = 20000);
   bool IsRunning() const;
+  // The process's exit code once it has ended.
+  DWORD ExitCode() const;
 
   HWND Dialog() const { return m_dialog; }
   HWND Control(int id) const { return GetDlgItem(m_dialog, id); }

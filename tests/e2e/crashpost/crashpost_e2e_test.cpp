@@ -368,6 +368,15 @@ std::vector<SScenario> Scenarios() {
                   // support module.
                   [] { return Lines{}; }});
 
+  // An x64 Crashpost cannot load x86 modules, nor an x86 one x64 modules: the same as none.
+  rows.push_back({"ModulesOfTheOtherArchitectureAreUnusable", L"", {true, true, std::nullopt, true}, true, nullptr,
+                  [](CCrashpostRun& run) {
+                    EXPECT_EQ(SendMessageW(run.Control(IDC_CHECK_DEBUGGER), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+                    run.Click(IDOK);
+                  },
+                  [] { return Lines{}; },
+                  [](CCrashpostRun& run) { EXPECT_EQ(run.ExitCode(), 0u) << "ended normally"; }});
+
   rows.push_back({"ConfigModuleAbsentHandsOverNoRecipient", L"", {true, false}, true, nullptr, ClickSend,
                   [] { return SupportLoaded() + DebuggerState(0) + Sent(kErrorSubject, kDefaultBody) + Closing(); },
                   [](CCrashpostRun& run) {
@@ -472,6 +481,10 @@ class Crashpost : public testing::TestWithParam<SScenario> {};
 
 TEST_P(Crashpost, Scenario) {
   const SScenario& s = GetParam();
+  if (s.folder.otherArchitecture && !(FileExists(g_paths.otherHarrowick) && FileExists(g_paths.otherQuenlop))) {
+    GTEST_SKIP() << "no stand-in modules of the other architecture at " << Utf8Of(g_paths.otherHarrowick)
+                 << ": build both Windows presets (windows and windows-x86) to run this row";
+  }
   CCrashpostRun run(s.name, s.folder);
   if (s.before) s.before(run);
   run.Start(s.arguments);
@@ -499,11 +512,14 @@ std::wstring WindowsPath(const char* unixPath) {
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: crashpost_e2e CRASHPOST.EXE HARROWICK.DLL QUENLOP.DLL NOTEPAD_RECORDER.EXE\n");
+  if (argc != 7) {
+    std::fprintf(stderr,
+                 "usage: crashpost_e2e CRASHPOST.EXE HARROWICK.DLL QUENLOP.DLL NOTEPAD_RECORDER.EXE "
+                 "OTHER_ARCH_HARROWICK.DLL OTHER_ARCH_QUENLOP.DLL\n");
     return 2;
   }
-  g_paths = {WindowsPath(argv[1]), WindowsPath(argv[2]), WindowsPath(argv[3]), WindowsPath(argv[4])};
+  g_paths = {WindowsPath(argv[1]), WindowsPath(argv[2]), WindowsPath(argv[3]),
+             WindowsPath(argv[4]), WindowsPath(argv[5]), WindowsPath(argv[6])};
   if (!InstallNotepadRecorder()) {
     std::fprintf(stderr, "crashpost_e2e: cannot put the Notepad recorder in place\n");
     return 1;
