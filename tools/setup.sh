@@ -6,7 +6,9 @@ packages=(
   cmake g++ clang libclang-rt-14-dev make
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
-  wine wine64 xvfb x11-apps imagemagick fonts-wqy-microhei locales
+  g++-mingw-w64-i686-posix mingw-w64-i686-dev
+  wine wine64 wine32:i386 xvfb x11-apps imagemagick fonts-wqy-microhei locales
+  python3 unzip
 )
 
 missing=()
@@ -16,6 +18,11 @@ done
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
+# Wine's 32-bit side (x86 programs) comes from Debian's i386 architecture.
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  echo "setup: adding the i386 architecture"
+  $sudo dpkg --add-architecture i386
+fi
 if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
   $sudo apt-get update -qq

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and tests everything: the native core under ASan/UBSan, a bounded fuzz run,
-# then the Windows build with its tests under Wine. Ends with both ctest summaries.
+# then the two Windows builds (x64 and x86) with their tests under Wine. Ends with the ctest
+# summaries.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,6 +12,8 @@ cmake --preset native-asan >/dev/null
 cmake --build --preset native-asan -j "$jobs"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
+cmake --preset windows-x86 >/dev/null
+cmake --build --preset windows-x86 -j "$jobs"
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"
@@ -19,6 +22,8 @@ bash tests/fuzz/run.sh build/fuzz "${FUZZ_SECONDS:-60}"
 status=0
 echo "== native tests (AddressSanitizer, UndefinedBehaviorSanitizer) =="
 ctest --preset native-asan || status=1
-echo "== Windows tests under Wine =="
+echo "== Windows x64 tests under Wine =="
 ctest --preset windows || status=1
+echo "== Windows x86 tests under Wine's 32-bit side =="
+ctest --preset windows-x86 || status=1
 exit $status
