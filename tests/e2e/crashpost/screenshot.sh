@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Shows Crashpost's dialog under Xvfb, beside the stand-in modules, and saves a picture of it:
-#   screenshot.sh WINDOWS_BUILD_DIR OUT.png
+#   screenshot.sh WINDOWS_BUILD_DIR OUT.png [DPI]
 # e.g. tests/e2e/crashpost/screenshot.sh build/windows docs/crashpost-dialog.png
+#      tests/e2e/crashpost/screenshot.sh build/windows docs/crashpost-dialog-144dpi.png 144
 set -eu
-build=$(cd "$1" && pwd) out=$2
+build=$(cd "$1" && pwd) out=$2 dpi=${3:-96}
 here=$(cd "$(dirname "$0")" && pwd)
 command -v import >/dev/null 2>&1 || { echo "screenshot: ImageMagick is not installed" >&2; exit 127; }
 state=$(mktemp -d "${TMPDIR:-/tmp}/crashpost-shot.XXXXXX")
 trap '"$here/session.sh" stop "$state"; rm -rf "$state"' EXIT
 
 "$here/session.sh" start "$state"
+# The display's DPI as Windows keeps it (150 % is 144): Wine scales fonts and dialogs by it.
+WINEPREFIX=$state/prefix HOME=$state/home WINEDEBUG=-all PATH=$here/../../../cmake/wine-shim:$PATH \
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
 app=$state/prefix/drive_c/Pellorin
 mkdir -p "$app"
 cp "$build/apps/crashpost/Crashpost.exe" "$build/apps/crashpost/Harrowick.dll" "$build/apps/crashpost/Quenlop.dll" "$app/"

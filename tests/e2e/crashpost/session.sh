@@ -31,6 +31,14 @@ prepare_prefix() {
     wine reg add "$link" /v "$face" /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f \
       >>"$state/reg.log" 2>&1 || { cat "$state/reg.log"; return 1; }
   done
+  # Wine draws caption buttons with its Marlett font, which it keeps in its own data folder
+  # (/usr/share/wine/fonts); this Wine does not load fonts from there, so without a copy in the
+  # prefix the close box shows a plain "r" from whatever font stands in.
+  local marlett
+  marlett=$(dpkg -L fonts-wine 2>/dev/null | grep -i '/marlett\.ttf$' | head -n 1)
+  [ -n "$marlett" ] || marlett=/usr/share/wine/fonts/marlett.ttf
+  mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+  [ -f "$marlett" ] && cp "$marlett" "$WINEPREFIX/drive_c/windows/Fonts/"
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >>"$state/reg.log" 2>&1
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >>"$state/reg.log" 2>&1
   wineserver -w
