@@ -186,6 +186,8 @@ void ExpectTemplateLayout(CCrashpostRun& run) {
   // icon is seen here only through painting: minimised, the dialog draws it; restored, it goes
   // on as before.
   ShowWindow(dialog, SW_MINIMIZE);
+  // The dialog's own thread carries the change out; right after the session started it can lag.
+  for (int i = 0; i < 100 && !IsIconic(dialog); ++i) Sleep(20);
   EXPECT_TRUE(IsIconic(dialog));
   RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   ShowWindow(dialog, SW_RESTORE);
