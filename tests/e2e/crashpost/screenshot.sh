@@ -14,6 +14,8 @@ trap '"$here/session.sh" stop "$state"; rm -rf "$state"' EXIT
 # The display's DPI as Windows keeps it (150 % is 144): Wine scales fonts and dialogs by it.
 WINEPREFIX=$state/prefix HOME=$state/home WINEDEBUG=-all PATH=$here/../../../cmake/wine-shim:$PATH \
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+# Wine's desktop process, already running, would keep the old DPI: start everything afresh.
+WINEPREFIX=$state/prefix wineserver -k >/dev/null 2>&1 || true
 app=$state/prefix/drive_c/Pellorin
 mkdir -p "$app"
 cp "$build/apps/crashpost/Crashpost.exe" "$build/apps/crashpost/Harrowick.dll" "$build/apps/crashpost/Quenlop.dll" "$app/"
@@ -21,7 +23,7 @@ cp "$build/apps/crashpost/Crashpost.exe" "$build/apps/crashpost/Harrowick.dll" "
 
 # The dialog is the only window on an otherwise black screen: wait until something is drawn.
 display=$(cat "$state/display")
-for _ in $(seq 60); do
+for _ in $(seq 120); do  # a first start at a new DPI can take half a minute
   sleep 0.5
   DISPLAY=$display import -window root "$state/screen.png"
   if [ "$(convert "$state/screen.png" -trim -format '%w' info: 2>/dev/null || echo 0)" -gt 100 ]; then break; fi
