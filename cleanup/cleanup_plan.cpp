@@ -31,7 +31,13 @@ ETaskListState CollectNames(const SCleanupEnv& env, SCleanupPlan& plan) {
   }
 }
 
-EEntryFate FateOfOld(const SCleanupPlan& plan, const CProtectionMatcher& matcher, SPlannedEntry& entry) {
+EEntryFate FateOf(const SCleanupPlan& plan, const CProtectionMatcher& matcher, EEntryKind kind, SPlannedEntry& entry) {
+  switch (kind) {
+    case EEntryKind::Subfolder: return EEntryFate::Subfolder;
+    case EEntryKind::Undated: return EEntryFate::Undated;
+    case EEntryKind::Young: return EEntryFate::Young;
+    case EEntryKind::Old: break;
+  }
   // Only a list read whole says which files no task needs: a damaged or unreadable one may
   // hide the tasks of live downloads.
   if (*plan.taskList != ETaskListState::Read && *plan.taskList != ETaskListState::Absent) {
@@ -43,16 +49,6 @@ EEntryFate FateOfOld(const SCleanupPlan& plan, const CProtectionMatcher& matcher
   if (!exact) return EEntryFate::Unreachable;
   entry.deletePath = *exact;
   return EEntryFate::Delete;
-}
-
-EEntryFate FateOf(const SEntryVerdict& verdict) {
-  switch (verdict.kind) {
-    case EEntryKind::Subfolder: return EEntryFate::Subfolder;
-    case EEntryKind::Undated: return EEntryFate::Undated;
-    case EEntryKind::Young: return EEntryFate::Young;
-    case EEntryKind::Old: break;
-  }
-  return EEntryFate::Delete;  // decided by FateOfOld
 }
 
 void PlanTempFolder(const SCleanupEnv& env, SCleanupPlan& plan) {
@@ -68,7 +64,7 @@ void PlanTempFolder(const SCleanupEnv& env, SCleanupPlan& plan) {
     entry.name = std::move(item.name);
     entry.path = std::move(item.path);
     entry.ageDays = item.verdict.ageDays;
-    entry.fate = item.verdict.kind == EEntryKind::Old ? FateOfOld(plan, matcher, entry) : FateOf(item.verdict);
+    entry.fate = FateOf(plan, matcher, item.verdict.kind, entry);
     if (entry.fate == EEntryFate::Delete) plan.deleteOrder.push_back(entry.deletePath);
     plan.entries.push_back(std::move(entry));
   }
