@@ -11,13 +11,16 @@
 #include "platform/disk_space.h"
 #include "platform/file_remover.h"
 #include "platform/settings_file.h"
+#include "platform/waiter.h"
+#include "tasklist/task_list_state.h"
 
 // Where the names of files that tasks still refer to come from.
 class IProtectedNameSource {
  public:
   virtual ~IProtectedNameSource() = default;
-  // Appends one name per task link; false when there is no task list to read.
-  virtual bool Collect(std::vector<std::u16string>& names) = 0;
+  // Appends one name per task link. Only Read makes the names the whole truth; Damaged may
+  // append the names before the damage.
+  virtual ETaskListState Collect(std::vector<std::u16string>& names) = 0;
 };
 
 struct SCleanupEnv {
@@ -28,6 +31,7 @@ struct SCleanupEnv {
   IFileRemover& remover;
   IProtectedNameSource& names;
   const IClock& clock;
+  const IWaiter& waiter;  // between tries of a task list the client holds open
 };
 
 // The settings section and keys of config\preferences.ini.

@@ -67,15 +67,16 @@ std::u16string TempDriveRoot(std::u16string_view tempDir) {
   return std::u16string(tempDir.substr(0, colon + 1)) + u"\\";
 }
 
-bool GetTempDriveFreeSpace(const SCleanupEnv& env, std::uint64_t* freeBytes) {
-  const std::u16string tempDir = env.settings.ReadText(kSettingsSection, kTempDirKey, u"", kSettingsTextCapacity);
-  return env.disk.TotalFreeBytes(TempDriveRoot(tempDir), freeBytes);
-}
-
-bool IsFreeSpaceLow(const SCleanupEnv& env) {
-  const std::u16string text = env.settings.ReadText(kSettingsSection, kCleanSpaceKey, u"1.5", kSettingsTextCapacity);
-  const std::optional<std::uint64_t> threshold = ThresholdBytes(ClampCleanSpace(ParseCleanSpace(text)));
+bool IsFreeSpaceLow(const SCleanupEnv& env, SFreeSpaceCheck* check) {
+  SFreeSpaceCheck local;
+  SFreeSpaceCheck& c = check != nullptr ? *check : local;
+  c.cleanSpaceText = env.settings.ReadText(kSettingsSection, kCleanSpaceKey, u"1.5", kSettingsTextCapacity);
+  c.gigabytes = ClampCleanSpace(ParseCleanSpace(c.cleanSpaceText));
+  c.thresholdBytes = ThresholdBytes(c.gigabytes);
+  c.tempDir = env.settings.ReadText(kSettingsSection, kTempDirKey, u"", kSettingsTextCapacity);
+  c.driveRoot = TempDriveRoot(c.tempDir);
   std::uint64_t freeBytes = 0;
-  if (!GetTempDriveFreeSpace(env, &freeBytes)) return false;
-  return !threshold || freeBytes < *threshold;
+  if (env.disk.TotalFreeBytes(c.driveRoot, &freeBytes)) c.freeBytes = freeBytes;
+  c.low = c.freeBytes && (!c.thresholdBytes || *c.freeBytes < *c.thresholdBytes);
+  return c.low;
 }

@@ -19,8 +19,18 @@ std::optional<std::uint64_t> ThresholdBytes(float gigabytes);
 // drive, which is what a network share or a relative folder gets).
 std::u16string TempDriveRoot(std::u16string_view tempDir);
 
-// The total free bytes of the drive of "TempDir"; false when the system cannot tell.
-bool GetTempDriveFreeSpace(const SCleanupEnv& env, std::uint64_t* freeBytes);
-// True when the free bytes are below the threshold; equal is enough. A drive whose free space
-// cannot be read counts as not short: without a figure there is no reason to delete anything.
-bool IsFreeSpaceLow(const SCleanupEnv& env);
+// What the free-space test read and found.
+struct SFreeSpaceCheck {
+  std::u16string cleanSpaceText;                // as read, default "1.5"
+  float gigabytes = 0;                          // parsed and clamped
+  std::optional<std::uint64_t> thresholdBytes;  // none: beyond range, every drive is short
+  std::u16string tempDir;                       // "TempDir" as read
+  std::u16string driveRoot;                     // the root asked for its free space
+  std::optional<std::uint64_t> freeBytes;       // none: the system could not tell
+  bool low = false;
+};
+
+// Reads "CleanSpace" and "TempDir" and asks for the free bytes: true when they are below the
+// threshold; equal is enough. A drive whose free space cannot be read counts as not short:
+// without a figure there is no reason to delete anything. *check gets what was read.
+bool IsFreeSpaceLow(const SCleanupEnv& env, SFreeSpaceCheck* check = nullptr);

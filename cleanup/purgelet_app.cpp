@@ -3,14 +3,15 @@
 #include <memory>
 
 #include "cleanup/module_folder.h"
+#include "cleanup/purgelet_pass.h"
 #include "cleanup/task_list_names.h"
 
 bool CPurgeletApp::InitInstance() {
   try {
     const std::unique_ptr<ISettingsFile> settings = OpenSettingsFile(SettingsPathIn(GetModuleFolder()));
-    CTaskListNameSource names;
-    const SCleanupEnv env{*settings,       SystemRegistry(),    SystemDiskSpace(), SystemDirectoryReader(),
-                          SystemFileRemover(), names, SystemClock()};
+    CTaskListNameSource names(SystemRegistry());
+    const SCleanupEnv env{*settings,           SystemRegistry(), SystemDiskSpace(), SystemDirectoryReader(),
+                          SystemFileRemover(), names,            SystemClock(),     SystemWaiter()};
     RunPurgeletPass(env);
   } catch (...) {
     // Nobody watches a windowless program: running out of memory ends the pass quietly, with

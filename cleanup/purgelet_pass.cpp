@@ -1,9 +1,15 @@
-#include "cleanup/clean_schedule.h"
-#include "cleanup/free_space.h"
-#include "cleanup/purgelet_app.h"
+#include "cleanup/purgelet_pass.h"
+
+#include "cleanup/file_deletion.h"
+
+void RunCleanupIfDue(const SCleanupEnv& env, SCleanupPlan& plan) {
+  if (!plan.cleanupRuns || !plan.key) return;
+  DeleteOrScheduleFiles(env.remover, plan.deleteOrder);
+  plan.key->WriteQword(kLastCleanTimeValue, static_cast<std::uint64_t>(plan.now));
+  plan.key.reset();
+}
 
 void RunPurgeletPass(const SCleanupEnv& env) {
-  // Plenty of space: neither CleanTime nor the registry is looked at.
-  if (!IsFreeSpaceLow(env)) return;
-  RunCleanupIfDue(env, ReadCleanTime(env.settings));
+  SCleanupPlan plan = PlanCleanup(env, EPlanScope::Pass);
+  RunCleanupIfDue(env, plan);
 }

@@ -2,8 +2,10 @@
 
 #include "tasklist/protected_names.h"
 
-bool CTaskListNameSource::Collect(std::vector<std::u16string>& names) { return CollectProtectedNames(names); }
+ETaskListState CTaskListNameSource::Collect(std::vector<std::u16string>& names) {
+  return CollectProtectedNames(registry_, names);
+}
 
-bool CTaskListFileNameSource::Collect(std::vector<std::u16string>& names) {
+ETaskListState CTaskListFileNameSource::Collect(std::vector<std::u16string>& names) {
   return CollectProtectedNamesFromFile(path_, names);
 }

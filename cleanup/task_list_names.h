@@ -9,14 +9,18 @@
 // The task list the client's key points to.
 class CTaskListNameSource final : public IProtectedNameSource {
  public:
-  bool Collect(std::vector<std::u16string>& names) override;
+  explicit CTaskListNameSource(IClientRegistry& registry) : registry_(registry) {}
+  ETaskListState Collect(std::vector<std::u16string>& names) override;
+
+ private:
+  IClientRegistry& registry_;
 };
 
 // A task list file named directly, for purgelet-inspect and tests.
 class CTaskListFileNameSource final : public IProtectedNameSource {
  public:
   explicit CTaskListFileNameSource(std::u16string path) : path_(std::move(path)) {}
-  bool Collect(std::vector<std::u16string>& names) override;
+  ETaskListState Collect(std::vector<std::u16string>& names) override;
 
  private:
   std::u16string path_;

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "cleanup/clean_schedule.h"
+#include "cleanup/whole_days.h"
 
 bool LastWriteSeconds(const SDirectoryEntry& entry, const IClock& clock, std::int64_t* seconds) {
   if (!entry.hasLocalWriteTime) return false;
@@ -25,19 +25,18 @@ SEntryVerdict ClassifyEntry(const SDirectoryEntry& entry, std::int64_t now, int 
 
 std::u16string ListingPattern(const std::u16string& folder) { return folder + u"\\*.*"; }
 
-bool ListOldFiles(const IDirectoryReader& directory, const IClock& clock, const std::u16string& folder,
-                  int minAgeDays, std::vector<std::u16string>& candidates) {
+bool ListFolderEntries(const IDirectoryReader& directory, const IClock& clock, const std::u16string& folder,
+                       int minAgeDays, std::vector<SListedEntry>& entries) {
   std::optional<std::int64_t> now;  // read once, when the listing has begun
   return directory.ForEachEntry(ListingPattern(folder), [&](const SDirectoryEntry& entry) {
     if (!now) now = clock.Now();
-    if (ClassifyEntry(entry, *now, minAgeDays, clock).kind == EEntryKind::Old) {
-      candidates.push_back(folder + u"\\" + entry.name);
-    }
+    if (entry.name == u"." || entry.name == u"..") return;
+    entries.push_back({entry.name, folder + u"\\" + entry.name, ClassifyEntry(entry, *now, minAgeDays, clock)});
   });
 }
 
-bool ScanTempFolder(const SCleanupEnv& env, int minAgeDays, std::vector<std::u16string>& candidates) {
-  const std::u16string folder = env.settings.ReadText(kSettingsSection, kTempDirKey, u"", kSettingsTextCapacity);
-  if (folder.empty()) return false;
-  return ListOldFiles(env.directory, env.clock, folder, minAgeDays, candidates);
+bool ScanTempFolder(const SCleanupEnv& env, const std::u16string& tempDir, int minAgeDays,
+                    std::vector<SListedEntry>& entries) {
+  if (tempDir.empty()) return false;
+  return ListFolderEntries(env.directory, env.clock, tempDir, minAgeDays, entries);
 }

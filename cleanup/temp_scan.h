@@ -1,4 +1,4 @@
-// The deletion candidates: files directly inside the temporary folder that are old enough.
+// The entries of the temporary folder and their ages; the old files are the deletion candidates.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include "cleanup/cleanup_env.h"
 
 enum class EEntryKind {
-  Subfolder,  // any entry with the directory bit, "." and ".." included: never looked into
+  Subfolder,  // any entry with the directory bit: never looked into
   Undated,    // a last-write time that neither the system nor the C library could convert
   Young,      // younger than the minimum age, or written in the future
   Old,        // a candidate
@@ -19,17 +19,25 @@ struct SEntryVerdict {
   std::int64_t ageDays;  // meaningful for Young and Old
 };
 
+struct SListedEntry {
+  std::u16string name;  // as listed
+  std::u16string path;  // folder + "\" + name, the candidate path
+  SEntryVerdict verdict;
+};
+
 // The entry's last write in seconds since 1970 as the age rule counts it: the local calendar
 // time put back through the C library's local-time conversion, and 0 for years before 1900.
 // False when the time cannot be converted at all.
 bool LastWriteSeconds(const SDirectoryEntry& entry, const IClock& clock, std::int64_t* seconds);
 SEntryVerdict ClassifyEntry(const SDirectoryEntry& entry, std::int64_t now, int minAgeDays, const IClock& clock);
 
-// Appends folder + "\" + name of every old file in `folder`, in listing order. False when the
-// folder cannot be listed.
-bool ListOldFiles(const IDirectoryReader& directory, const IClock& clock, const std::u16string& folder,
-                  int minAgeDays, std::vector<std::u16string>& candidates);
-// ListOldFiles on "TempDir"; false when it is empty or cannot be listed.
-bool ScanTempFolder(const SCleanupEnv& env, int minAgeDays, std::vector<std::u16string>& candidates);
+// Appends every entry of `folder` in listing order ("." and ".." left out: they are the folder
+// itself and its parent), each with its verdict; "now" is read once, when the listing has
+// begun. False when the folder cannot be listed.
+bool ListFolderEntries(const IDirectoryReader& directory, const IClock& clock, const std::u16string& folder,
+                       int minAgeDays, std::vector<SListedEntry>& entries);
+// ListFolderEntries on the temporary folder; false when it is empty or cannot be listed.
+bool ScanTempFolder(const SCleanupEnv& env, const std::u16string& tempDir, int minAgeDays,
+                    std::vector<SListedEntry>& entries);
 // The pattern that lists every entry of `folder`.
 std::u16string ListingPattern(const std::u16string& folder);

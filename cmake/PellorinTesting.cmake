@@ -44,6 +44,12 @@ function(pellorin_add_test)
     add_test(NAME ${T_NAME} COMMAND ${PELLORIN_WINE_RUN} ${PELLORIN_WINE_PREFIX} $<TARGET_FILE:${T_NAME}>)
     set_tests_properties(${T_NAME} PROPERTIES FIXTURES_REQUIRED wine ENVIRONMENT "LC_ALL=C.UTF-8;${T_ENV}"
                          SKIP_RETURN_CODE ${PELLORIN_WINE_SKIP_CODE})
+    # Once more eight hours east of UTC: the prefix's own zone is the machine's, UTC here, where a
+    # file time that skipped its local-time conversion still comes out right.
+    add_test(NAME ${T_NAME}.utc+8 COMMAND ${PELLORIN_WINE_RUN} ${PELLORIN_WINE_PREFIX} $<TARGET_FILE:${T_NAME}>)
+    set_tests_properties(${T_NAME}.utc+8 PROPERTIES FIXTURES_REQUIRED wine
+                         ENVIRONMENT "LC_ALL=C.UTF-8;PELLORIN_WINE_TZ=CST-8;${T_ENV}"
+                         SKIP_RETURN_CODE ${PELLORIN_WINE_SKIP_CODE})
   else()
     gtest_discover_tests(${T_NAME} TEST_PREFIX "${T_NAME}." DISCOVERY_TIMEOUT 60
                          PROPERTIES ENVIRONMENT "${T_ENV}")

@@ -12,8 +12,9 @@ if ! command -v wine >/dev/null 2>&1; then
   exit 127
 fi
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" HOME=$prefix/home
-# A Unix TZ name can be misread by the Windows C runtime; the prefix has its own zone.
-unset TZ
+# A Unix TZ name can be misread by the Windows C runtime; the prefix has its own zone. A run in
+# another zone names it in the POSIX form that both sides read alike (PELLORIN_WINE_TZ=CST-8).
+if [ -n "${PELLORIN_WINE_TZ:-}" ]; then export TZ=$PELLORIN_WINE_TZ; else unset TZ; fi
 mkdir -p "$HOME"
 out=$(mktemp "${TMPDIR:-/tmp}/wine-run.XXXXXX")
 wine "$@" >"$out" 2>&1

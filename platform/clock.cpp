@@ -4,6 +4,11 @@
 
 namespace {
 
+// The Windows C runtime's 64-bit conversions cover 1970-01-01 00:00:00 to 3000-12-31 23:59:59
+// UTC and give no result outside; the host's C library goes further, and is held to the same
+// range so that a native run decides about a file as Windows would.
+constexpr std::int64_t kLastConvertibleSecond = 32535215999;
+
 class CSystemClock final : public IClock {
  public:
   std::int64_t Now() const override { return Time64(); }
@@ -17,7 +22,11 @@ class CSystemClock final : public IClock {
     fields.tm_mon = local.month - 1;
     fields.tm_year = local.year - 1900;
     fields.tm_isdst = -1;
-    return MakeTime64(&fields, seconds);
+    std::int64_t t = 0;
+    if (!MakeTime64(&fields, &t)) return false;
+    if (t < 0 || t > kLastConvertibleSecond) return false;
+    *seconds = t;
+    return true;
   }
 };
 

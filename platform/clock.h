@@ -19,8 +19,9 @@ class IClock {
   virtual ~IClock() = default;
   // Seconds since 1970-01-01 00:00:00 UTC, as the C library's 64-bit time gives it.
   virtual std::int64_t Now() const = 0;
-  // The C library's 64-bit local-time conversion (mktime, daylight-saving flag -1): local
-  // calendar fields to seconds since 1970 UTC. False where the C library gives no result.
+  // The C library's 64-bit local-time conversion (mktime, daylight-saving flag -1): local calendar
+  // fields to seconds since 1970 UTC. False where the C library gives no result, and on every
+  // build for results before 1970 or after 3000 (UTC), where Windows' C runtime gives none.
   virtual bool LocalToTime(const SLocalTime& local, std::int64_t* seconds) const = 0;
 };
 

@@ -28,7 +28,7 @@ bool SplitPattern(const std::u16string& pattern, std::u16string* folder) {
 
 SDirectoryEntry ToEntry(const std::string& folder, const char* name) {
   SDirectoryEntry entry{};
-  entry.name = Utf8ToUtf16(name);
+  entry.name = FromHostName(name);
   const std::string full = folder.empty() ? std::string("/") + name : folder + "/" + name;
   struct stat info {};
   if (stat(full.c_str(), &info) != 0 && lstat(full.c_str(), &info) != 0) return entry;
@@ -54,7 +54,11 @@ class CPortableDirectoryReader final : public IDirectoryReader {
     const std::string host = ToHostPath(folder);
     const ScopedDir dir(opendir(host.empty() ? "/" : host.c_str()));
     if (!dir) return false;
-    while (const dirent* item = readdir(dir.get())) visit(ToEntry(host, item->d_name));
+    while (const dirent* item = readdir(dir.get())) {
+      // Its name would lead back to a different file; no Windows listing holds it anyway.
+      if (HostNameIsAmbiguous(item->d_name)) continue;
+      visit(ToEntry(host, item->d_name));
+    }
     return true;
   }
 };

@@ -92,17 +92,29 @@ std::u16string Utf8ToUtf16(std::string_view bytes) {
 }
 
 std::string ToHostPath(std::u16string_view path) {
-  std::string out = Utf16ToUtf8(path);
-  for (char& c : out) {
-    if (c == '\\') c = '/';
+  std::u16string windows(path);
+  for (char16_t& c : windows) {
+    if (c == u'\\') c = u'/';
+    else if (c == kHostBackslash) c = u'\\';
   }
-  return out;
+  return Utf16ToUtf8(windows);
 }
 
 std::u16string FromHostPath(std::string_view path) {
   std::u16string out = Utf8ToUtf16(path);
   for (char16_t& c : out) {
-    if (c == u'/') c = u'\\';
+    if (c == u'\\') c = kHostBackslash;
+    else if (c == u'/') c = u'\\';
   }
   return out;
 }
+
+std::u16string FromHostName(std::string_view name) {
+  std::u16string out = Utf8ToUtf16(name);
+  for (char16_t& c : out) {
+    if (c == u'\\') c = kHostBackslash;
+  }
+  return out;
+}
+
+bool HostNameIsAmbiguous(std::string_view name) { return name.find("\xEF\x81\x9C") != std::string_view::npos; }

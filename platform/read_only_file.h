@@ -18,9 +18,15 @@ class CReadOnlyFile {
   bool Open(const std::u16string& path);
   bool IsOpen() const { return handle_ != kInvalidHandle; }
   void Close();
+  // After a failed Open: true when there is no such file (nor, maybe, a folder on its way),
+  // false when something is there but was refused: held open by another process, access
+  // denied, a folder, a name the system cannot take.
+  bool Missing() const { return missing_; }
 
   // Reads up to count bytes; fewer only at the end of the file or on a read error.
   std::size_t Read(void* dst, std::size_t count);
+  // True once a read has failed for a reason other than the end of the file.
+  bool ReadFailed() const { return readFailed_; }
   // The file's size when it was opened.
   std::uint64_t Size() const { return size_; }
 
@@ -30,4 +36,6 @@ class CReadOnlyFile {
   static constexpr std::intptr_t kInvalidHandle = -1;
   std::intptr_t handle_ = kInvalidHandle;
   std::uint64_t size_ = 0;
+  bool missing_ = false;
+  bool readFailed_ = false;
 };

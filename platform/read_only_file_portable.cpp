@@ -18,7 +18,10 @@ bool CReadOnlyFile::Open(const std::u16string& path) {
   if (path.find(u'\0') != std::u16string::npos) return false;
   const std::string native = ToHostPath(path);
   const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    missing_ = errno == ENOENT || errno == ENOTDIR;
+    return false;
+  }
   handle_ = fd;
   // Windows refuses to open a folder as a file; a FIFO could block for ever (hence O_NONBLOCK
   // above, which changes nothing for a regular file).
@@ -35,6 +38,8 @@ void CReadOnlyFile::Close() {
   if (IsOpen()) ::close(static_cast<int>(handle_));
   handle_ = kInvalidHandle;
   size_ = 0;
+  missing_ = false;
+  readFailed_ = false;
 }
 
 std::size_t CReadOnlyFile::Read(void* dst, std::size_t count) {
@@ -44,6 +49,7 @@ std::size_t CReadOnlyFile::Read(void* dst, std::size_t count) {
   while (done < count) {
     const ssize_t got = ::read(static_cast<int>(handle_), out + done, count - done);
     if (got < 0 && errno == EINTR) continue;
+    if (got < 0) readFailed_ = true;
     if (got <= 0) break;
     done += static_cast<std::size_t>(got);
   }

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "platform/code_page.h"
 #include "platform/native_text.h"
 #include "platform/settings_file.h"
 
@@ -28,7 +29,8 @@ bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
   return true;
 }
 
-// The file as UTF-16: a UTF-16LE byte-order mark selects UTF-16, anything else is UTF-8.
+// The file as UTF-16: a UTF-16LE byte-order mark selects UTF-16 and a UTF-8 one UTF-8; a file
+// without either is in the ANSI code page, as the profile functions read it.
 std::u16string ReadWholeFile(const std::u16string& path) {
   std::ifstream in(ToHostPath(path), std::ios::binary);
   if (!in) return {};
@@ -42,9 +44,9 @@ std::u16string ReadWholeFile(const std::u16string& path) {
     }
     return text;
   }
-  std::string_view view(bytes);
-  if (view.size() >= 3 && view.substr(0, 3) == "\xEF\xBB\xBF") view.remove_prefix(3);
-  return Utf8ToUtf16(view);
+  const std::string_view view(bytes);
+  if (view.size() >= 3 && view.substr(0, 3) == "\xEF\xBB\xBF") return Utf8ToUtf16(view.substr(3));
+  return AnsiBytesToWide(view);
 }
 
 // The value of the first `key` in the first section named `section`, quotes removed as the

@@ -7,21 +7,21 @@
 #include "links/mivra_link.h"
 #include "tasklist/task_list_reader.h"
 
-bool CollectProtectedNames(std::vector<std::u16string>& names) {
+ETaskListState CollectProtectedNames(std::vector<std::u16string>& names) {
   return CollectProtectedNames(SystemRegistry(), names);
 }
 
-bool CollectProtectedNames(IClientRegistry& registry, std::vector<std::u16string>& names) {
+ETaskListState CollectProtectedNames(IClientRegistry& registry, std::vector<std::u16string>& names) {
   std::u16string path;
-  if (!LocateTaskList(registry, path)) return false;
+  if (!LocateTaskList(registry, path)) return ETaskListState::Absent;
   return CollectProtectedNamesFromFile(path, names);
 }
 
-bool CollectProtectedNamesFromFile(const std::u16string& path, std::vector<std::u16string>& names) {
+ETaskListState CollectProtectedNamesFromFile(const std::u16string& path, std::vector<std::u16string>& names) {
   std::vector<CTaskInfo> tasks;
-  if (!ReadTaskListFile(path, tasks)) return false;
+  const ETaskListState state = ReadTaskListFile(path, tasks);
   AppendProtectedNames(tasks, names);
-  return true;
+  return state;
 }
 
 void AppendProtectedNames(const std::vector<CTaskInfo>& tasks, std::vector<std::u16string>& names) {

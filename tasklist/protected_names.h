@@ -7,14 +7,16 @@
 
 #include "platform/client_registry.h"
 #include "tasklist/task_info.h"
+#include "tasklist/task_list_state.h"
 
 // Locates and reads the client's task list and appends one name per link of every task, in
-// task and link order (duplicates and empty names included). False, with nothing appended,
-// when there is no task list or it cannot be opened.
-bool CollectProtectedNames(std::vector<std::u16string>& names);
-bool CollectProtectedNames(IClientRegistry& registry, std::vector<std::u16string>& names);
+// task and link order (duplicates and empty names included). A damaged list gives the names
+// of the tasks before the damage; an absent or unreadable one appends nothing. Only Read
+// makes the names the whole truth.
+ETaskListState CollectProtectedNames(std::vector<std::u16string>& names);
+ETaskListState CollectProtectedNames(IClientRegistry& registry, std::vector<std::u16string>& names);
 // The same for a task list file named directly.
-bool CollectProtectedNamesFromFile(const std::u16string& path, std::vector<std::u16string>& names);
+ETaskListState CollectProtectedNamesFromFile(const std::u16string& path, std::vector<std::u16string>& names);
 
 // One name per link of the tasks, in order.
 void AppendProtectedNames(const std::vector<CTaskInfo>& tasks, std::vector<std::u16string>& names);

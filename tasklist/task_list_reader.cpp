@@ -87,21 +87,25 @@ bool LocateTaskList(IClientRegistry& registry, std::u16string& path) {
   }  // the key is closed right after the read
   if (!PathExists(folder)) return false;
   // The folder is taken as stored: one that ends in a backslash gives a doubled one.
-  std::u16string full = folder + u"\\" + kTaskListFileName;
-  if (full.size() >= kMaxPathChars) return false;
-  path = std::move(full);
+  path = folder + u"\\" + kTaskListFileName;
   return true;
 }
 
-bool ReadTaskListFile(const std::u16string& path, std::vector<CTaskInfo>& tasks, bool* damaged) {
+ETaskListState ReadTaskListFile(const std::u16string& path, std::vector<CTaskInfo>& tasks) {
+  if (path.empty()) return ETaskListState::Absent;
   // Checked here as well, so that both builds refuse what Windows cannot open.
-  if (path.empty() || path.size() >= kMaxPathChars) return false;
+  if (path.size() >= kMaxPathChars) return ETaskListState::Unreadable;
   CReadOnlyFile file;
-  if (!file.Open(path)) return false;
+  if (!file.Open(path)) return file.Missing() ? ETaskListState::Absent : ETaskListState::Unreadable;
   CArchiveReader reader(file);
+  const std::size_t before = tasks.size();
   const bool complete = ReadTaskList(reader, tasks);
-  if (damaged != nullptr) *damaged = !complete;
-  return true;
+  // A failed read looks like the end of the file to the reader; it is no damage of the file.
+  if (file.ReadFailed()) {
+    tasks.erase(tasks.begin() + static_cast<std::ptrdiff_t>(before), tasks.end());
+    return ETaskListState::Unreadable;
+  }
+  return complete ? ETaskListState::Read : ETaskListState::Damaged;
 }
 
 bool ReadTaskList(CArchiveReader& reader, std::vector<CTaskInfo>& tasks) {

@@ -1,19 +1,30 @@
 // purgelet-inspect plan [--json] [--settings FILE] [--tasklist FILE] [--now SECONDS]
 //                       [--last-clean-time SECONDS]
-// A dry run of one Purgelet pass: what it would read, decide, keep and delete. It deletes and
-// writes nothing. By default it reads what Purgelet reads (config\preferences.ini beside this
-// program, the client's registry key and task list); the options put files or times of one's
-// own in their place, so the plan also runs outside Windows.
+// A dry run of one Purgelet pass: the pass's own decision (cleanup/cleanup_plan.h), made through
+// the same seams, shown instead of carried out. It deletes and writes nothing. By default it
+// reads what Purgelet reads (config\preferences.ini beside this program, the client's registry
+// key and task list); the options swap one seam each, so the plan also runs outside Windows:
+// --settings another settings file, --tasklist another task list file, --now another clock,
+// --last-clean-time a client key that holds that LastCleanTime.
+//
+// It looks past the pass's stops (space not low, not due, no key) to show what a due pass would
+// do with the folder; "cleanupWouldRun" says whether this pass would.
 //
 // --json gives one object:
 //   {"settingsFile":s,"cleanSpace":{"text":s,"gigabytes":x,"thresholdBytes":n|null},
 //    "tempDir":s,"driveRoot":s,"freeBytes":n|null,"spaceLow":b,
 //    "cleanTime":{"read":n,"days":n},"now":n,"lastCleanTime":n|null,"lastCleanTimeFrom":s|null,
 //    "daysSince":n|null,"due":b,"cleanupWouldRun":b,"folderListed":b,"taskListRead":b,
-//    "protectedNames":[s,...],"candidates":[{"path":s,"ageDays":n,"keptBy":s|null},...],
+//    "taskList":"notRead"|"absent"|"read"|"unreadable"|"damaged","taskListTries":n,
+//    "protectedNames":[s,...],
+//    "candidates":[{"path":s,"ageDays":n,"keptBy":s|null,"keptByIndex":n|null,
+//                   "verdict":"delete"|"keptByName"|"keptByTaskList"|"unreachable",
+//                   "deletePath":s|null},...],
 //    "skipped":[{"path":s,"reason":"young"|"subfolder"|"undated","ageDays":n|null},...],
-//    "deleteOrder":[s,...]}
-// Candidates and the deletion order are shown whether or not a cleanup is due.
+//    "deleteOrder":[s,...],"deletePaths":[s,...]}
+// Candidates are the old files. deleteOrder lists them by the path they were listed with,
+// deletePaths as the deletion calls get them (a \\?\ form for a name ending in a dot or a
+// space, or a path of 260 characters or more). Both are shown whether or not a cleanup is due.
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -24,12 +35,9 @@
 
 #include "apps/inspect/inspect.h"
 #include "apps/inspect/json_writer.h"
-#include "cleanup/clean_schedule.h"
-#include "cleanup/free_space.h"
+#include "cleanup/cleanup_plan.h"
 #include "cleanup/module_folder.h"
-#include "cleanup/protection_matcher.h"
 #include "cleanup/task_list_names.h"
-#include "cleanup/temp_scan.h"
 #include "codec/text_codecs.h"
 
 namespace {
@@ -81,92 +89,100 @@ bool ParseOptions(const Args& args, SOptions* options) {
   return true;
 }
 
-struct SPlanEntry {
-  std::u16string path;
-  SEntryVerdict verdict;
-  int keptBy = -1;  // index into the protected names, for candidates
-};
+// The client's key for reading only; with --last-clean-time a key that holds that value
+// whether or not the machine has one (other values still come from the machine's key).
+class CPlanRegistry final : public IClientRegistry {
+ public:
+  explicit CPlanRegistry(std::optional<std::int64_t> lastCleanTime) : lastCleanTime_(lastCleanTime) {}
 
-struct SPlan {
-  std::u16string settingsPath;
-  std::u16string cleanSpaceText;
-  float gigabytes = 0;
-  std::optional<std::uint64_t> threshold;
-  std::u16string tempDir;
-  std::u16string driveRoot;
-  std::optional<std::uint64_t> freeBytes;
-  bool spaceLow = false;
-  int cleanTimeRead = 0;
-  int cleanTimeDays = 0;
-  std::int64_t now = 0;
-  std::optional<std::int64_t> lastCleanTime;
-  const char* lastCleanTimeFrom = nullptr;
-  bool due = false;
-  bool folderListed = false;
-  bool taskListRead = false;
-  std::vector<std::u16string> names;
-  std::vector<SPlanEntry> candidates;
-  std::vector<SPlanEntry> skipped;
-  std::vector<std::u16string> deleteOrder;
-};
-
-SPlan MakePlan(const SOptions& options) {
-  SPlan plan;
-  plan.settingsPath = options.settingsPath.empty() ? SettingsPathIn(GetModuleFolder()) : options.settingsPath;
-  const std::unique_ptr<ISettingsFile> settings = OpenSettingsFile(plan.settingsPath);
-  // The machine's calendar, but "now" as the options say.
-  const CFixedNowClock clock(options.now ? *options.now : SystemClock().Now());
-  plan.now = clock.Now();
-
-  plan.cleanSpaceText = settings->ReadText(kSettingsSection, kCleanSpaceKey, u"1.5", kSettingsTextCapacity);
-  plan.gigabytes = ClampCleanSpace(ParseCleanSpace(plan.cleanSpaceText));
-  plan.threshold = ThresholdBytes(plan.gigabytes);
-  plan.tempDir = settings->ReadText(kSettingsSection, kTempDirKey, u"", kSettingsTextCapacity);
-  plan.driveRoot = TempDriveRoot(plan.tempDir);
-  std::uint64_t freeBytes = 0;
-  if (SystemDiskSpace().TotalFreeBytes(plan.driveRoot, &freeBytes)) plan.freeBytes = freeBytes;
-  plan.spaceLow = plan.freeBytes && (!plan.threshold || *plan.freeBytes < *plan.threshold);
-
-  plan.cleanTimeRead = settings->ReadInt(kSettingsSection, kCleanTimeKey, kMinimumCleanTimeDays);
-  plan.cleanTimeDays = ReadCleanTime(*settings);
-  if (options.lastCleanTime) {
-    plan.lastCleanTime = options.lastCleanTime;
-    plan.lastCleanTimeFrom = "option";
-  } else if (const std::unique_ptr<IClientKey> key = SystemRegistry().OpenClientKey()) {
-    plan.lastCleanTime = static_cast<std::int64_t>(key->ReadQword(kLastCleanTimeValue));
-    plan.lastCleanTimeFrom = "registry";
+  std::unique_ptr<IClientKey> OpenClientKey() override {
+    std::unique_ptr<IClientKey> real = SystemRegistry().OpenClientKey();
+    if (!real && !lastCleanTime_) return nullptr;
+    return std::make_unique<CKey>(std::move(real), lastCleanTime_);
   }
-  plan.due = plan.lastCleanTime && IsCleanupDue(*plan.lastCleanTime, plan.now, plan.cleanTimeDays);
 
-  if (!plan.tempDir.empty()) {
-    plan.folderListed = SystemDirectoryReader().ForEachEntry(ListingPattern(plan.tempDir), [&](const SDirectoryEntry& e) {
-      if (e.name == u"." || e.name == u"..") return;
-      SPlanEntry entry{plan.tempDir + u"\\" + e.name, ClassifyEntry(e, plan.now, plan.cleanTimeDays, clock)};
-      (entry.verdict.kind == EEntryKind::Old ? plan.candidates : plan.skipped).push_back(std::move(entry));
-    });
-  }
-  if (plan.folderListed) {
-    if (options.taskListPath.empty()) plan.taskListRead = CTaskListNameSource().Collect(plan.names);
-    else plan.taskListRead = CTaskListFileNameSource(options.taskListPath).Collect(plan.names);
-    const CProtectionMatcher matcher(plan.names);
-    std::vector<std::u16string> paths;
-    for (SPlanEntry& entry : plan.candidates) {
-      entry.keptBy = matcher.FirstProtectingName(entry.path);
-      paths.push_back(entry.path);
+ private:
+  class CKey final : public IClientKey {
+   public:
+    CKey(std::unique_ptr<IClientKey> real, std::optional<std::int64_t> lastCleanTime)
+        : real_(std::move(real)), lastCleanTime_(lastCleanTime) {}
+    std::uint64_t ReadQword(const char16_t* name) const override {
+      if (lastCleanTime_ && std::u16string_view(name) == kLastCleanTimeValue) {
+        return static_cast<std::uint64_t>(*lastCleanTime_);
+      }
+      return real_ ? real_->ReadQword(name) : 0;
     }
-    plan.deleteOrder = SelectForDeletion(paths, plan.names);
-  }
-  return plan;
+    void WriteQword(const char16_t*, std::uint64_t) override {}  // a dry run writes nothing
+    std::u16string ReadText(const char16_t* name, std::size_t capacity) const override {
+      return real_ ? real_->ReadText(name, capacity) : std::u16string();
+    }
+
+   private:
+    std::unique_ptr<IClientKey> real_;
+    std::optional<std::int64_t> lastCleanTime_;
+  };
+
+  std::optional<std::int64_t> lastCleanTime_;
+};
+
+// A dry run deletes nothing; the plan never reaches it, and it would refuse.
+class CNoRemover final : public IFileRemover {
+ public:
+  bool RemoveFile(const std::u16string&) override { return false; }
+  bool RemoveFileAtRestart(const std::u16string&) override { return false; }
+};
+
+struct SShownPlan {
+  std::u16string settingsPath;
+  const char* lastCleanTimeFrom = nullptr;  // "registry", "option", or none without a key
+  SCleanupPlan plan;
+};
+
+SShownPlan MakePlan(const SOptions& options) {
+  SShownPlan shown;
+  shown.settingsPath = options.settingsPath.empty() ? SettingsPathIn(GetModuleFolder()) : options.settingsPath;
+  const std::unique_ptr<ISettingsFile> settings = OpenSettingsFile(shown.settingsPath);
+  CPlanRegistry registry(options.lastCleanTime);
+  CNoRemover remover;
+  const CFixedNowClock fixedClock(options.now.value_or(0));
+  const IClock& clock = options.now ? static_cast<const IClock&>(fixedClock) : SystemClock();
+  CTaskListNameSource located(registry);
+  CTaskListFileNameSource named(options.taskListPath);
+  IProtectedNameSource& names = options.taskListPath.empty() ? static_cast<IProtectedNameSource&>(located) : named;
+  const SCleanupEnv env{*settings, registry, SystemDiskSpace(), SystemDirectoryReader(), remover, names, clock,
+                        SystemWaiter()};
+  shown.plan = PlanCleanup(env, EPlanScope::Preview);
+  shown.plan.key.reset();
+  if (shown.plan.keyOpened) shown.lastCleanTimeFrom = options.lastCleanTime ? "option" : "registry";
+  return shown;
 }
 
-const char* ReasonOf(EEntryKind kind) {
-  switch (kind) {
-    case EEntryKind::Young: return "young";
-    case EEntryKind::Subfolder: return "subfolder";
-    case EEntryKind::Undated: return "undated";
-    case EEntryKind::Old: break;
+const char* TaskListText(const std::optional<ETaskListState>& state) {
+  if (!state) return "notRead";
+  switch (*state) {
+    case ETaskListState::Absent: return "absent";
+    case ETaskListState::Read: return "read";
+    case ETaskListState::Damaged: return "damaged";
+    case ETaskListState::Unreadable: return "unreadable";
   }
-  return "old";
+  return "?";
+}
+
+const char* FateText(EEntryFate fate) {
+  switch (fate) {
+    case EEntryFate::Subfolder: return "subfolder";
+    case EEntryFate::Undated: return "undated";
+    case EEntryFate::Young: return "young";
+    case EEntryFate::KeptByName: return "keptByName";
+    case EEntryFate::KeptByTaskList: return "keptByTaskList";
+    case EEntryFate::Unreachable: return "unreachable";
+    case EEntryFate::Delete: return "delete";
+  }
+  return "?";
+}
+
+bool IsOld(EEntryFate fate) {
+  return fate != EEntryFate::Subfolder && fate != EEntryFate::Undated && fate != EEntryFate::Young;
 }
 
 std::string Number(std::int64_t n) { return std::to_string(n); }
@@ -181,100 +197,150 @@ std::string Gigabytes(float gigabytes) {
   return buffer;
 }
 
-std::string Json(const SPlan& plan) {
-  std::string j = "{\"settingsFile\":";
-  AppendJsonString(j, plan.settingsPath);
-  j += ",\"cleanSpace\":{\"text\":";
-  AppendJsonString(j, plan.cleanSpaceText);
-  j += ",\"gigabytes\":" + (std::isfinite(plan.gigabytes) ? Gigabytes(plan.gigabytes) : std::string("null"));
-  j += ",\"thresholdBytes\":" + NumberOrNull(plan.threshold) + "},\"tempDir\":";
-  AppendJsonString(j, plan.tempDir);
-  j += ",\"driveRoot\":";
-  AppendJsonString(j, plan.driveRoot);
-  j += ",\"freeBytes\":" + NumberOrNull(plan.freeBytes) + ",\"spaceLow\":" + Bool(plan.spaceLow);
-  j += ",\"cleanTime\":{\"read\":" + std::to_string(plan.cleanTimeRead) + ",\"days\":" + std::to_string(plan.cleanTimeDays);
-  j += "},\"now\":" + Number(plan.now) + ",\"lastCleanTime\":" + NumberOrNull(plan.lastCleanTime);
-  j += ",\"lastCleanTimeFrom\":" + (plan.lastCleanTimeFrom ? "\"" + std::string(plan.lastCleanTimeFrom) + "\"" : "null");
-  j += ",\"daysSince\":" + (plan.lastCleanTime ? Number(DaysBetween(*plan.lastCleanTime, plan.now)) : "null");
-  j += ",\"due\":" + std::string(Bool(plan.due)) + ",\"cleanupWouldRun\":" + Bool(plan.spaceLow && plan.due);
-  j += ",\"folderListed\":" + std::string(Bool(plan.folderListed)) + ",\"taskListRead\":" + Bool(plan.taskListRead);
-  j += ",\"protectedNames\":[";
-  for (std::size_t i = 0; i < plan.names.size(); ++i) {
+void AppendStrings(std::string& j, const std::vector<std::u16string>& texts) {
+  j += '[';
+  for (std::size_t i = 0; i < texts.size(); ++i) {
     if (i) j += ',';
-    AppendJsonString(j, plan.names[i]);
+    AppendJsonString(j, texts[i]);
   }
-  j += "],\"candidates\":[";
-  for (std::size_t i = 0; i < plan.candidates.size(); ++i) {
-    const SPlanEntry& e = plan.candidates[i];
-    if (i) j += ',';
+  j += ']';
+}
+
+std::string Json(const SShownPlan& shown) {
+  const SCleanupPlan& plan = shown.plan;
+  const SFreeSpaceCheck& space = plan.space;
+  std::string j = "{\"settingsFile\":";
+  AppendJsonString(j, shown.settingsPath);
+  j += ",\"cleanSpace\":{\"text\":";
+  AppendJsonString(j, space.cleanSpaceText);
+  j += ",\"gigabytes\":" + (std::isfinite(space.gigabytes) ? Gigabytes(space.gigabytes) : std::string("null"));
+  j += ",\"thresholdBytes\":" + NumberOrNull(space.thresholdBytes) + "},\"tempDir\":";
+  AppendJsonString(j, space.tempDir);
+  j += ",\"driveRoot\":";
+  AppendJsonString(j, space.driveRoot);
+  j += ",\"freeBytes\":" + NumberOrNull(space.freeBytes) + ",\"spaceLow\":" + Bool(space.low);
+  j += ",\"cleanTime\":{\"read\":" + std::to_string(plan.cleanTimeRead) + ",\"days\":" + std::to_string(plan.cleanTimeDays);
+  j += "},\"now\":" + Number(plan.now);
+  j += ",\"lastCleanTime\":" + (plan.keyOpened ? Number(plan.lastCleanTime) : "null");
+  j += ",\"lastCleanTimeFrom\":" +
+       (shown.lastCleanTimeFrom ? "\"" + std::string(shown.lastCleanTimeFrom) + "\"" : std::string("null"));
+  j += ",\"daysSince\":" + (plan.keyOpened ? Number(plan.daysSince) : "null");
+  j += ",\"due\":" + std::string(Bool(plan.due)) + ",\"cleanupWouldRun\":" + Bool(plan.cleanupRuns);
+  const bool opened = plan.taskList == ETaskListState::Read || plan.taskList == ETaskListState::Damaged;
+  j += ",\"folderListed\":" + std::string(Bool(plan.folderListed)) + ",\"taskListRead\":" + Bool(opened);
+  j += ",\"taskList\":\"" + std::string(TaskListText(plan.taskList)) + "\",\"taskListTries\":" +
+       std::to_string(plan.taskListTries);
+  j += ",\"protectedNames\":";
+  AppendStrings(j, plan.names);
+  j += ",\"candidates\":[";
+  bool first = true;
+  for (const SPlannedEntry& e : plan.entries) {
+    if (!IsOld(e.fate)) continue;
+    if (!first) j += ',';
+    first = false;
     j += "{\"path\":";
     AppendJsonString(j, e.path);
-    j += ",\"ageDays\":" + Number(e.verdict.ageDays) + ",\"keptBy\":";
-    if (e.keptBy >= 0) AppendJsonString(j, plan.names[static_cast<std::size_t>(e.keptBy)]);
+    j += ",\"ageDays\":" + Number(e.ageDays) + ",\"keptBy\":";
+    if (e.fate == EEntryFate::KeptByName) AppendJsonString(j, plan.names[static_cast<std::size_t>(e.keptByName)]);
+    else j += "null";
+    j += ",\"keptByIndex\":" + (e.fate == EEntryFate::KeptByName ? std::to_string(e.keptByName) : "null");
+    j += ",\"verdict\":\"" + std::string(FateText(e.fate)) + "\",\"deletePath\":";
+    if (e.fate == EEntryFate::Delete) AppendJsonString(j, e.deletePath);
     else j += "null";
     j += '}';
   }
   j += "],\"skipped\":[";
-  for (std::size_t i = 0; i < plan.skipped.size(); ++i) {
-    const SPlanEntry& e = plan.skipped[i];
-    if (i) j += ',';
+  first = true;
+  for (const SPlannedEntry& e : plan.entries) {
+    if (IsOld(e.fate)) continue;
+    if (!first) j += ',';
+    first = false;
     j += "{\"path\":";
     AppendJsonString(j, e.path);
-    j += ",\"reason\":\"" + std::string(ReasonOf(e.verdict.kind)) + "\",\"ageDays\":";
-    j += e.verdict.kind == EEntryKind::Young ? Number(e.verdict.ageDays) : "null";
+    j += ",\"reason\":\"" + std::string(FateText(e.fate)) + "\",\"ageDays\":";
+    j += e.fate == EEntryFate::Young ? Number(e.ageDays) : "null";
     j += '}';
   }
   j += "],\"deleteOrder\":[";
-  for (std::size_t i = 0; i < plan.deleteOrder.size(); ++i) {
-    if (i) j += ',';
-    AppendJsonString(j, plan.deleteOrder[i]);
+  first = true;
+  for (const SPlannedEntry& e : plan.entries) {
+    if (e.fate != EEntryFate::Delete) continue;
+    if (!first) j += ',';
+    first = false;
+    AppendJsonString(j, e.path);
   }
-  j += "]}\n";
+  j += "],\"deletePaths\":";
+  AppendStrings(j, plan.deleteOrder);
+  j += "}\n";
   return j;
 }
 
-std::string Text(const SPlan& plan) {
+std::string TaskListLine(const SCleanupPlan& plan) {
+  const std::string count = ", " + std::to_string(plan.names.size()) + " protected names";
+  switch (*plan.taskList) {
+    case ETaskListState::Absent: return "none: nothing is protected";
+    case ETaskListState::Read: return "read" + count;
+    case ETaskListState::Damaged: return "damaged: every old file is kept" + count + " before the damage";
+    case ETaskListState::Unreadable:
+      return "there but cannot be read (" + std::to_string(plan.taskListTries) + " tries): every old file is kept";
+  }
+  return "?";
+}
+
+std::string Text(const SShownPlan& shown) {
+  const SCleanupPlan& plan = shown.plan;
+  const SFreeSpaceCheck& space = plan.space;
   auto u8 = [](const std::u16string& s) { return ToUtf8Text(s); };
   auto yes = [](bool b) { return b ? "yes" : "no"; };
   std::string t;
-  t += "settings file      " + u8(plan.settingsPath) + "\n";
-  t += "CleanSpace         \"" + u8(plan.cleanSpaceText) + "\" -> " + Gigabytes(plan.gigabytes) + " GB -> threshold " +
-       (plan.threshold ? Number(*plan.threshold) + " bytes" : std::string("beyond range (always low)")) + "\n";
-  t += "TempDir            \"" + u8(plan.tempDir) + "\" on drive " + u8(plan.driveRoot) + "\n";
-  t += "free bytes         " + (plan.freeBytes ? Number(*plan.freeBytes) : std::string("unknown (counts as not low)")) +
+  t += "settings file      " + u8(shown.settingsPath) + "\n";
+  t += "CleanSpace         \"" + u8(space.cleanSpaceText) + "\" -> " + Gigabytes(space.gigabytes) + " GB -> threshold " +
+       (space.thresholdBytes ? Number(*space.thresholdBytes) + " bytes" : std::string("beyond range (always low)")) +
        "\n";
-  t += "space low          " + std::string(yes(plan.spaceLow)) + "\n";
-  t += "CleanTime          " + std::to_string(plan.cleanTimeRead) + " -> " + std::to_string(plan.cleanTimeDays) + " days\n";
+  t += "TempDir            \"" + u8(space.tempDir) + "\" on drive " + u8(space.driveRoot) + "\n";
+  t += "free bytes         " +
+       (space.freeBytes ? Number(*space.freeBytes) : std::string("unknown (counts as not low)")) + "\n";
+  t += "space low          " + std::string(yes(space.low)) + "\n";
+  t += "CleanTime          " + std::to_string(plan.cleanTimeRead) + " -> " + std::to_string(plan.cleanTimeDays) +
+       " days\n";
   t += "now                " + Number(plan.now) + " (" + UtcText(plan.now) + ")\n";
-  if (plan.lastCleanTime) {
-    t += "LastCleanTime      " + Number(*plan.lastCleanTime) + " (" + UtcText(*plan.lastCleanTime) + ", from " +
-         plan.lastCleanTimeFrom + "), " + Number(DaysBetween(*plan.lastCleanTime, plan.now)) + " days ago\n";
+  if (plan.keyOpened) {
+    t += "LastCleanTime      " + Number(plan.lastCleanTime) + " (" + UtcText(plan.lastCleanTime) + ", from " +
+         shown.lastCleanTimeFrom + "), " + Number(plan.daysSince) + " days ago\n";
   } else {
     t += "LastCleanTime      no client key: Purgelet does nothing\n";
   }
   t += "cleanup due        " + std::string(yes(plan.due)) + "\n";
-  t += "cleanup would run  " + std::string(yes(plan.spaceLow && plan.due)) + "\n";
+  t += "cleanup would run  " + std::string(yes(plan.cleanupRuns)) + "\n";
   if (!plan.folderListed) {
     t += "temporary folder   not listed: nothing to delete, task list not read\n";
     return t;
   }
-  t += "task list          " + std::string(plan.taskListRead ? "read" : "none: nothing is protected") + ", " +
-       std::to_string(plan.names.size()) + " protected names\n";
+  t += "task list          " + TaskListLine(plan) + "\n";
   t += "old files (at least " + std::to_string(plan.cleanTimeDays) + " days):\n";
-  for (const SPlanEntry& e : plan.candidates) {
-    char age[32];
-    std::snprintf(age, sizeof age, "%6" PRId64 " days  ", e.verdict.ageDays);
-    t += std::string(e.keptBy >= 0 ? "  keep    " : "  delete  ") + age + u8(e.path);
-    if (e.keptBy >= 0) t += "   kept by \"" + u8(plan.names[static_cast<std::size_t>(e.keptBy)]) + "\"";
+  char age[48];
+  for (const SPlannedEntry& e : plan.entries) {
+    if (!IsOld(e.fate)) continue;
+    std::snprintf(age, sizeof age, "%6" PRId64 " days  ", e.ageDays);
+    t += std::string(e.fate == EEntryFate::Delete ? "  delete  " : "  keep    ") + age + u8(e.path);
+    if (e.fate == EEntryFate::KeptByName) {
+      t += "   kept by \"" + u8(plan.names[static_cast<std::size_t>(e.keptByName)]) + "\"";
+    } else if (e.fate == EEntryFate::KeptByTaskList) {
+      t += "   kept: the task list cannot be trusted";
+    } else if (e.fate == EEntryFate::Unreachable) {
+      t += "   kept: no path reaches exactly this file";
+    } else if (e.deletePath != e.path) {
+      t += "   as " + u8(e.deletePath);
+    }
     t += "\n";
   }
   t += "left alone:\n";
-  for (const SPlanEntry& e : plan.skipped) {
-    char age[48];
-    if (e.verdict.kind == EEntryKind::Young) std::snprintf(age, sizeof age, "%6" PRId64 " days  ", e.verdict.ageDays);
+  for (const SPlannedEntry& e : plan.entries) {
+    if (IsOld(e.fate)) continue;
+    const std::string reason = FateText(e.fate);
+    if (e.fate == EEntryFate::Young) std::snprintf(age, sizeof age, "%6" PRId64 " days  ", e.ageDays);
     else std::snprintf(age, sizeof age, "%12s", "");
-    t += std::string("  ") + ReasonOf(e.verdict.kind) + std::string(10 - std::string(ReasonOf(e.verdict.kind)).size(), ' ') +
-         age + u8(e.path) + "\n";
+    t += "  " + reason + std::string(10 - reason.size(), ' ') + age + u8(e.path) + "\n";
   }
   t += "deletion order:\n";
   for (std::size_t i = 0; i < plan.deleteOrder.size(); ++i) {
@@ -288,8 +354,8 @@ std::string Text(const SPlan& plan) {
 int RunPlanCommand(const Args& args, std::FILE*, std::FILE* out, std::FILE* err) {
   SOptions options;
   if (!ParseOptions(args, &options)) return UsageError(err, kUsage);
-  const SPlan plan = MakePlan(options);
-  const std::string text = options.json ? Json(plan) : Text(plan);
+  const SShownPlan shown = MakePlan(options);
+  const std::string text = options.json ? Json(shown) : Text(shown);
   std::fwrite(text.data(), 1, text.size(), out);
   return 0;
 }

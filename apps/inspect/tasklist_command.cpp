@@ -2,10 +2,11 @@
 // cleanup would derive from them, as one JSON object.
 //
 //   {"tasks":[{"value1":n,"text1":s,"value2":n,"text2":s,"value64":n,"links":[s,...]},...],
-//    "names":[s,...]}
+//    "names":[s,...],"state":"read"|"damaged"}
 //
-// A file that cannot be opened gives {"tasks":null,"names":[]} and exit code 1. A damaged
-// file gives the tasks read before the damage and their names, like the cleanup, exit code 0.
+// A file that is not there or cannot be opened gives {"tasks":null,"names":[],"state":"absent"}
+// (or "unreadable") and exit code 1. A damaged file gives the tasks read before the damage and
+// their names, exit code 0; the cleanup deletes nothing on the word of such a list.
 #include <string>
 #include <vector>
 
@@ -57,8 +58,10 @@ int RunTaskListCommand(const Args& args, std::FILE*, std::FILE* out, std::FILE* 
   if (args.size() != 1 || args[0].empty()) return UsageError(err, kUsage);
   std::vector<CTaskInfo> tasks;
   CJsonOut json(out);
-  if (!ReadTaskListFile(args[0], tasks)) {
-    json.text() = "{\"tasks\":null,\"names\":[]}\n";
+  const ETaskListState state = ReadTaskListFile(args[0], tasks);
+  if (state == ETaskListState::Absent || state == ETaskListState::Unreadable) {
+    json.text() = std::string("{\"tasks\":null,\"names\":[],\"state\":\"") +
+                  (state == ETaskListState::Absent ? "absent" : "unreadable") + "\"}\n";
     return 1;
   }
   json.text() += "{\"tasks\":[";
@@ -81,6 +84,6 @@ int RunTaskListCommand(const Args& args, std::FILE*, std::FILE* out, std::FILE* 
     }
     json.MaybeFlush();
   }
-  json.text() += "]}\n";
+  json.text() += std::string("],\"state\":\"") + (state == ETaskListState::Read ? "read" : "damaged") + "\"}\n";
   return 0;
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cleanup/purgelet_app.h"
+#include "cleanup/whole_days.h"
 #include "tests/cleanup/cleanup_fakes.h"
 
 namespace {
@@ -56,73 +56,6 @@ TEST(CleanSchedule, DaysTruncateTowardZero) {
   EXPECT_EQ(DaysBetween(kDay - 1, 0), 0);
   EXPECT_EQ(DaysBetween(kDay + 1, 0), -1);
   EXPECT_EQ(DaysBetween(INT64_MIN, INT64_MAX), 213503982334601);  // (2^64 - 1) / 86400
-}
-
-// A due world: one old file, no protected names.
-SFakeWorld DueWorld() {
-  SFakeWorld world;
-  world.clock.now = kNow;
-  world.settings.values[u"TempDir"] = u"C:\\T";
-  world.directory.folders[u"C:\\T\\*.*"] = {CFakeDirectory::File(u"old.tmp", kNow - 40 * kDay)};
-  world.registry.qwords[u"LastCleanTime"] = static_cast<std::uint64_t>(kNow - 20 * kDay);
-  return world;
-}
-
-TEST(CleanSchedule, DueRunCleansThenStoresTheTimeTakenBeforeIt) {
-  SFakeWorld world = DueWorld();
-  world.clock.step = 7;  // every later read of the clock is later
-  RunCleanupIfDue(world.Env(), 10);
-  EXPECT_EQ(world.remover.calls, std::vector<std::u16string>{u"delete:C:\\T\\old.tmp"});
-  EXPECT_EQ(world.registry.writes, 1);
-  EXPECT_EQ(world.registry.qwords[u"LastCleanTime"], static_cast<std::uint64_t>(kNow));
-}
-
-TEST(CleanSchedule, NotDueReadsButNeitherCleansNorWrites) {
-  SFakeWorld world = DueWorld();
-  world.registry.qwords[u"LastCleanTime"] = static_cast<std::uint64_t>(kNow - 10 * kDay + 1);
-  RunCleanupIfDue(world.Env(), 10);
-  EXPECT_EQ(world.registry.reads, 1);
-  EXPECT_EQ(world.registry.writes, 0);
-  EXPECT_TRUE(world.remover.calls.empty());
-  EXPECT_TRUE(world.directory.patterns.empty());
-}
-
-TEST(CleanSchedule, NoKeyMeansNoCleanupAndNoWrite) {
-  SFakeWorld world = DueWorld();
-  world.registry.keyExists = false;
-  RunCleanupIfDue(world.Env(), 10);
-  EXPECT_EQ(world.registry.opens, 1);
-  EXPECT_TRUE(world.directory.patterns.empty());
-  EXPECT_EQ(world.names.calls, 0);
-  EXPECT_TRUE(world.remover.calls.empty());
-}
-
-TEST(CleanSchedule, DueRunWithoutTempDirStillStoresTheTime) {
-  SFakeWorld world = DueWorld();
-  world.settings.values.erase(u"TempDir");
-  world.registry.qwords.clear();  // never cleaned: reads 0
-  RunCleanupIfDue(world.Env(), 10);
-  EXPECT_EQ(world.names.calls, 0);  // no folder: the task list is not read
-  EXPECT_EQ(world.registry.qwords[u"LastCleanTime"], static_cast<std::uint64_t>(kNow));
-}
-
-TEST(PurgeletPass, SpaceNotLowTouchesNeitherCleanTimeNorRegistry) {
-  SFakeWorld world = DueWorld();
-  world.disk.freeBytes = 1610612736ull;  // exactly the default threshold
-  RunPurgeletPass(world.Env());
-  EXPECT_EQ(world.registry.opens, 0);
-  EXPECT_FALSE(world.settings.WasRead(u"CleanTime"));
-  EXPECT_TRUE(world.remover.calls.empty());
-}
-
-TEST(PurgeletPass, LowSpaceUsesClampedCleanTime) {
-  SFakeWorld world = DueWorld();
-  world.disk.freeBytes = 0;
-  world.settings.values[u"CleanTime"] = u"3";  // 10 days, and the last cleanup was 20 days ago
-  world.directory.folders[u"C:\\T\\*.*"].push_back(CFakeDirectory::File(u"nine.tmp", kNow - 9 * kDay));
-  RunPurgeletPass(world.Env());
-  EXPECT_EQ(world.remover.calls, std::vector<std::u16string>{u"delete:C:\\T\\old.tmp"});
-  EXPECT_EQ(world.registry.writes, 1);
 }
 
 }  // namespace

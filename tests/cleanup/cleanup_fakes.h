@@ -185,15 +185,21 @@ class CFakeRemover final : public IFileRemover {
 class CFakeNames final : public IProtectedNameSource {
  public:
   std::vector<std::u16string> names;
-  bool found = true;
+  ETaskListState state = ETaskListState::Read;
+  int busyTries = 0;  // the first calls find the list held open by the client
   int calls = 0;
 
-  bool Collect(std::vector<std::u16string>& out) override {
-    ++calls;
-    if (!found) return false;
-    out.insert(out.end(), names.begin(), names.end());
-    return true;
+  ETaskListState Collect(std::vector<std::u16string>& out) override {
+    if (++calls <= busyTries) return ETaskListState::Unreadable;
+    if (state == ETaskListState::Read || state == ETaskListState::Damaged) out.insert(out.end(), names.begin(), names.end());
+    return state;
   }
+};
+
+class CFakeWaiter final : public IWaiter {
+ public:
+  mutable std::vector<int> waits;
+  void WaitMilliseconds(int milliseconds) const override { waits.push_back(milliseconds); }
 };
 
 // One of each, wired together.
@@ -205,6 +211,7 @@ struct SFakeWorld {
   CFakeRemover remover;
   CFakeNames names;
   CFakeClock clock;
+  CFakeWaiter waiter;
 
-  SCleanupEnv Env() { return {settings, registry, disk, directory, remover, names, clock}; }
+  SCleanupEnv Env() { return {settings, registry, disk, directory, remover, names, clock, waiter}; }
 };

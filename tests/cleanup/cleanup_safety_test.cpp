@@ -1,7 +1,8 @@
 // The randomised safety test of the whole cleanup on a real folder (natively, and under Wine
 // with the Win32 calls): for random folders and random task lists written in the client's
 // format, no file whose path holds a protected name, no young file and nothing inside a
-// subfolder is ever deleted, and every other old file is.
+// subfolder is ever deleted, and every other old file is; a preview made just before names
+// exactly the files the pass then deletes.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,8 +11,8 @@
 #include <random>
 #include <set>
 
+#include "cleanup/purgelet_pass.h"
 #include "cleanup/task_list_names.h"
-#include "cleanup/temp_cleaner.h"
 #include "tests/cleanup/cleanup_fakes.h"
 #include "tests/cleanup/reference_matching.h"
 #include "tests/support/task_list_writer.h"
@@ -114,18 +115,27 @@ TEST(CleanupSafety, RandomFoldersAndTaskLists) {
 
     CFakeSettings settings;
     settings.values[u"TempDir"] = folder.u16string();
-    CFakeRegistry registry;
-    CFakeDisk disk;
+    CFakeRegistry registry;  // never cleaned
+    CFakeDisk disk;          // no free space
     CTaskListFileNameSource names((scratch.path() / "TaskList.pqx").u16string());
     CFixedNowClock clock(now);
-    const SCleanupEnv env{settings, registry, disk, SystemDirectoryReader(), SystemFileRemover(), names, clock};
-    CleanTempFolder(env, kMinAgeDays);
+    CFakeWaiter waiter;
+    const SCleanupEnv env{settings, registry, disk, SystemDirectoryReader(), SystemFileRemover(), names, clock, waiter};
+    const SCleanupPlan preview = PlanCleanup(env, EPlanScope::Preview);
+    ASSERT_EQ(preview.taskList, ETaskListState::Read);
+    RunPurgeletPass(env);
 
     auto exists = [](const std::u16string& path) {
       std::u16string native = path;
       for (char16_t& c : native) c = c == u'\\' ? fs::path::preferred_separator : c;
       return fs::exists(fs::path(native));
     };
+    std::set<std::u16string> gone;
+    for (const auto& path : trial.oldFiles) {
+      if (!exists(path)) gone.insert(path);
+    }
+    EXPECT_EQ(gone, std::set<std::u16string>(preview.deleteOrder.begin(), preview.deleteOrder.end())) << "round " << round;
+    EXPECT_EQ(registry.qwords[u"LastCleanTime"], static_cast<std::uint64_t>(now));
     for (const auto& path : trial.youngFiles) EXPECT_TRUE(exists(path)) << "round " << round << ": young file deleted";
     for (const auto& path : trial.nestedFiles) EXPECT_TRUE(exists(path)) << "round " << round << ": nested file deleted";
     for (const auto& path : trial.oldFiles) {

@@ -44,7 +44,15 @@ TEST(TempScan, EntryVerdicts) {
   EXPECT_EQ(ClassifyEntry(FileAt({1899, 1, 1, 0, 0, 0}), kNow, 20000, clock).kind, EEntryKind::Old);
 }
 
-TEST(TempScan, ListsOldFilesInListingOrder) {
+std::vector<std::u16string> OldPaths(const std::vector<SListedEntry>& entries) {
+  std::vector<std::u16string> paths;
+  for (const SListedEntry& entry : entries) {
+    if (entry.verdict.kind == EEntryKind::Old) paths.push_back(entry.path);
+  }
+  return paths;
+}
+
+TEST(TempScan, ListsEveryEntryInListingOrder) {
   CFakeClock clock;
   clock.now = kNow;
   CFakeDirectory directory;
@@ -56,9 +64,13 @@ TEST(TempScan, ListsOldFilesInListingOrder) {
       CFakeDirectory::Folder(u"Sub"),
       CFakeDirectory::File(u"Alpha.PART", kNow - 10 * kDay),
   };
-  std::vector<std::u16string> candidates{u"kept"};
-  EXPECT_TRUE(ListOldFiles(directory, clock, u"D:\\Temp", 10, candidates));
-  EXPECT_EQ(candidates, (std::vector<std::u16string>{u"kept", u"D:\\Temp\\zeta.part", u"D:\\Temp\\Alpha.PART"}));
+  std::vector<SListedEntry> entries;
+  EXPECT_TRUE(ListFolderEntries(directory, clock, u"D:\\Temp", 10, entries));
+  ASSERT_EQ(entries.size(), 4u);  // "." and ".." are the folder and its parent, not entries
+  EXPECT_EQ(entries[1].name, u"young.part");
+  EXPECT_EQ(entries[1].verdict.kind, EEntryKind::Young);
+  EXPECT_EQ(entries[2].verdict.kind, EEntryKind::Subfolder);
+  EXPECT_EQ(OldPaths(entries), (std::vector<std::u16string>{u"D:\\Temp\\zeta.part", u"D:\\Temp\\Alpha.PART"}));
   EXPECT_EQ(directory.patterns, std::vector<std::u16string>{u"D:\\Temp\\*.*"});
 }
 
@@ -67,29 +79,27 @@ TEST(TempScan, TrailingBackslashIsDoubled) {
   clock.now = kNow;
   CFakeDirectory directory;
   directory.folders[u"D:\\Temp\\\\*.*"] = {CFakeDirectory::File(u"a", kNow - kDay * 100)};
-  std::vector<std::u16string> candidates;
-  EXPECT_TRUE(ListOldFiles(directory, clock, u"D:\\Temp\\", 10, candidates));
-  EXPECT_EQ(candidates, std::vector<std::u16string>{u"D:\\Temp\\\\a"});
+  std::vector<SListedEntry> entries;
+  EXPECT_TRUE(ListFolderEntries(directory, clock, u"D:\\Temp\\", 10, entries));
+  EXPECT_EQ(OldPaths(entries), std::vector<std::u16string>{u"D:\\Temp\\\\a"});
 }
 
-TEST(TempScan, FolderOfSubfoldersOnlyIsListedButEmpty) {
+TEST(TempScan, FolderOfSubfoldersOnlyIsListedButHasNoCandidate) {
   SFakeWorld world;
-  world.settings.values[u"TempDir"] = u"D:\\Temp";
   world.directory.folders[u"D:\\Temp\\*.*"] = {CFakeDirectory::Folder(u"."), CFakeDirectory::Folder(u"a")};
-  std::vector<std::u16string> candidates;
-  EXPECT_TRUE(ScanTempFolder(world.Env(), 10, candidates));
-  EXPECT_TRUE(candidates.empty());
+  std::vector<SListedEntry> entries;
+  EXPECT_TRUE(ScanTempFolder(world.Env(), u"D:\\Temp", 10, entries));
+  EXPECT_TRUE(OldPaths(entries).empty());
 }
 
 TEST(TempScan, NoFolderMeansFalse) {
   SFakeWorld world;
-  std::vector<std::u16string> candidates;
-  EXPECT_FALSE(ScanTempFolder(world.Env(), 10, candidates));  // TempDir missing
+  std::vector<SListedEntry> entries;
+  EXPECT_FALSE(ScanTempFolder(world.Env(), u"", 10, entries));  // TempDir missing
   EXPECT_TRUE(world.directory.patterns.empty());
-  world.settings.values[u"TempDir"] = u"D:\\Missing";
-  EXPECT_FALSE(ScanTempFolder(world.Env(), 10, candidates));
+  EXPECT_FALSE(ScanTempFolder(world.Env(), u"D:\\Missing", 10, entries));
   EXPECT_EQ(world.directory.patterns, std::vector<std::u16string>{u"D:\\Missing\\*.*"});
-  EXPECT_TRUE(candidates.empty());
+  EXPECT_TRUE(entries.empty());
 }
 
 // Past 2038 on the machine's own listing and calendar, "now" fixed at 2040-01-01 00:00 UTC: a
@@ -103,11 +113,11 @@ TEST(TempScan, FileWrittenIn2039OnTheMachineCalendar) {
       file, std::chrono::file_clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(written))));
   const CFixedNowClock clock(2208988800);
 
-  std::vector<std::u16string> old, notOld;
-  ASSERT_TRUE(ListOldFiles(SystemDirectoryReader(), clock, folder.path().u16string(), 199, old));
-  ASSERT_TRUE(ListOldFiles(SystemDirectoryReader(), clock, folder.path().u16string(), 200, notOld));
-  EXPECT_EQ(old, std::vector<std::u16string>{folder.path().u16string() + u"\\late.part"});
-  EXPECT_TRUE(notOld.empty());
+  std::vector<SListedEntry> at199, at200;
+  ASSERT_TRUE(ListFolderEntries(SystemDirectoryReader(), clock, folder.path().u16string(), 199, at199));
+  ASSERT_TRUE(ListFolderEntries(SystemDirectoryReader(), clock, folder.path().u16string(), 200, at200));
+  EXPECT_EQ(OldPaths(at199), std::vector<std::u16string>{folder.path().u16string() + u"\\late.part"});
+  EXPECT_TRUE(OldPaths(at200).empty());
 }
 
 }  // namespace

@@ -68,6 +68,8 @@ TEST(LinkFactory, AcceptsAndRejectsByGrammar) {
       {kFile + u"|/\nmore text", LinkKind::File},
       {kFile + u"|/\r\n", -1},
       {kFile + u"\n|/", -1},
+      // An escaped line feed in the name is before the cursor: the cut searches from there on.
+      {u"ed2k://|file|a%0Ab.avi|1000|" + kHash + u"|/", LinkKind::File},
       {u"ed2k://|file|movie.avi|1000||/", -1},
       {u"ed2k://|file||1000|" + kHash + u"|/", -1},
       {u"mivra://", -1},

@@ -7,8 +7,9 @@
 
 namespace {
 
-// The machine's zone at a date whose local time is known: local seconds minus UTC seconds.
-std::int64_t ZoneOffsetAt(const SLocalTime& local, std::int64_t utcSeconds) {
+// How far the local-time conversion moves calendar fields from their reading as UTC (minus the
+// zone's offset east of UTC), at a date whose UTC reading is known.
+std::int64_t ConversionShiftAt(const SLocalTime& local, std::int64_t utcSeconds) {
   std::int64_t seconds = 0;
   EXPECT_TRUE(SystemClock().LocalToTime(local, &seconds));
   return seconds - utcSeconds;
@@ -23,7 +24,7 @@ TEST(SystemClock, NowIsTheSystemTime) {
 // A 32-bit time_t ends at 2038-01-19 03:14:07 UTC; the local-time conversion must go on to
 // the C library's own end in the year 3000.
 TEST(SystemClock, LocalDatesPast2038) {
-  const std::int64_t offset = ZoneOffsetAt({2026, 1, 1, 0, 0, 0}, 1767225600);
+  const std::int64_t shift = ConversionShiftAt({2026, 1, 1, 0, 0, 0}, 1767225600);
   struct Case {
     SLocalTime local;
     std::int64_t utcSeconds;  // the same calendar fields read as UTC
@@ -40,8 +41,8 @@ TEST(SystemClock, LocalDatesPast2038) {
     SCOPED_TRACE(c.utcSeconds);
     std::int64_t seconds = 0;
     ASSERT_TRUE(SystemClock().LocalToTime(c.local, &seconds));
-    // Today's zone offset, give or take a daylight-saving hour.
-    EXPECT_LE(std::llabs(seconds + offset - c.utcSeconds), 3600);
+    // The same shift, give or take a daylight-saving hour.
+    EXPECT_LE(std::llabs(seconds - shift - c.utcSeconds), 3600);
   }
 }
 
@@ -55,6 +56,28 @@ TEST(SystemClock, UtcTextPast2038) {
       {INT64_MAX, "?"},  // a damaged LastCleanTime
   };
   for (const auto& [seconds, text] : cases) EXPECT_EQ(UtcText(seconds), text) << seconds;
+
+}
+
+// Windows' C runtime converts local dates from 1970 to 3000 only (in UTC); the host's C library
+// is held to the same range, so that both builds judge a file's age alike. The dates keep more
+// than a day from each end, so that no zone moves them across.
+TEST(Clock, LocalDatesConvertFrom1970To3000Only) {
+  const struct {
+    SLocalTime local;
+    bool converts;
+  } cases[] = {
+      {{1899, 12, 31, 12, 0, 0}, false}, {{1900, 1, 1, 0, 0, 0}, false},   {{1950, 6, 1, 0, 0, 0}, false},
+      {{1969, 12, 30, 12, 0, 0}, false}, {{1970, 1, 2, 12, 0, 0}, true},   {{2026, 1, 1, 0, 0, 0}, true},
+      {{3000, 12, 30, 12, 0, 0}, true},  {{3001, 1, 2, 0, 0, 0}, false},   {{9999, 1, 1, 0, 0, 0}, false},
+  };
+  for (const auto& c : cases) {
+    std::int64_t seconds = 0;
+    EXPECT_EQ(SystemClock().LocalToTime(c.local, &seconds), c.converts) << c.local.year << "-" << c.local.month;
+  }
+  std::int64_t seconds = 0;
+  ASSERT_TRUE(SystemClock().LocalToTime({2026, 1, 1, 0, 0, 0}, &seconds));
+  EXPECT_LE(std::llabs(seconds - 1767225600), 14 * 3600);  // 2026-01-01 in some zone
 }
 
 }  // namespace

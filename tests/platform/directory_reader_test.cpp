@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <vector>
 
 #include "tests/support/temp_folder.h"
 
@@ -36,6 +37,23 @@ TEST(DirectoryReader, ListsEveryEntryWithItsLocalWriteTime) {
   ASSERT_TRUE(SystemClock().LocalToTime(file.localWriteTime, &back));
   // Today's zone offset there, the file date's offset back: equal up to a daylight-saving shift.
   EXPECT_LE(std::llabs(back - written), 3600);
+}
+
+// Natively a backslash of a host name reads as U+F05C; a host name that holds U+F05C itself
+// would read back as another file, so it is not listed at all.
+TEST(DirectoryReader, HostNamesThatCannotBeToldApartAreLeftOut) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no Windows name holds a backslash";
+#else
+  const CTempFolder folder;
+  std::ofstream(folder.path() / "x\\y") << "1";
+  std::ofstream(folder.path() / "x\xEF\x81\x9Cz") << "2";
+  std::vector<std::u16string> names;
+  ASSERT_TRUE(SystemDirectoryReader().ForEachEntry(folder.path().u16string() + u"\\*.*", [&](const SDirectoryEntry& e) {
+    if (!(e.attributes & kFileAttributeDirectory)) names.push_back(e.name);
+  }));
+  EXPECT_EQ(names, std::vector<std::u16string>{u"x\uF05Cy"});
+#endif
 }
 
 TEST(DirectoryReader, MissingFolderFindsNothing) {

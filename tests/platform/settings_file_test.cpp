@@ -11,6 +11,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::string Utf16Le(std::u16string_view text) {
+  std::string bytes;
+  for (char16_t c : text) bytes += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+  return bytes;
+}
+
 class SettingsFileTest : public ::testing::Test {
  protected:
   std::u16string Write(const std::string& bytes) {
@@ -44,6 +50,20 @@ TEST_F(SettingsFileTest, ReadsLikeTheProfileFunctions) {
   EXPECT_EQ(settings->ReadText(u"Ormel", u"Missing", u"1.5", 260), u"1.5");
   EXPECT_EQ(settings->ReadText(u"Ormel", u"Long", u"", 260), std::u16string(259, u'x'));
   EXPECT_EQ(settings->ReadText(u"Nowhere", u"TempDir", u"", 260), u"");
+}
+
+// Without a byte-order mark the profile functions read the ANSI code page (Windows-1252 here,
+// and natively), with a UTF-16LE or UTF-8 one that encoding.
+TEST_F(SettingsFileTest, EncodingFollowsTheByteOrderMark) {
+  const std::pair<std::string, std::u16string> cases[] = {
+      {"[Ormel]\r\nTempDir=C:\\Caf\xE9\r\n", u"C:\\Caf\u00E9"},
+      {"[Ormel]\r\nTempDir=C:\\Caf\xC3\xA9\r\n", u"C:\\Caf\u00C3\u00A9"},  // UTF-8 bytes, read as ANSI
+      {"\xEF\xBB\xBF[Ormel]\r\nTempDir=C:\\Caf\xC3\xA9\r\n", u"C:\\Caf\u00E9"},
+      {"\xFF\xFE" + Utf16Le(u"[Ormel]\nTempDir=\u00E9\u4E2D"), u"\u00E9\u4E2D"},
+  };
+  for (const auto& [bytes, tempDir] : cases) {
+    EXPECT_EQ(OpenSettingsFile(Write(bytes))->ReadText(u"Ormel", u"TempDir", u"", 260), tempDir) << bytes;
+  }
 }
 
 TEST_F(SettingsFileTest, MissingFileGivesDefaults) {

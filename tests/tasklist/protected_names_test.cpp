@@ -80,19 +80,22 @@ TEST(ProtectedNames, CollectedFromTheLocatedTaskList) {
   registry.texts[u"AppDataPath"] = dir.path().u16string();
 
   Names names{u"kept"};
-  ASSERT_TRUE(CollectProtectedNames(registry, names));
+  ASSERT_EQ(CollectProtectedNames(registry, names), ETaskListState::Read);
   EXPECT_EQ(names, (Names{u"kept", u"Movie", u"", u""}));
 
   std::filesystem::remove(dir.path() / "TaskList.pqx");
   names = {u"kept"};
-  EXPECT_FALSE(CollectProtectedNames(registry, names));
+  EXPECT_EQ(CollectProtectedNames(registry, names), ETaskListState::Absent);
+  EXPECT_EQ(names, Names{u"kept"});
+  std::filesystem::create_directory(dir.path() / "TaskList.pqx");
+  EXPECT_EQ(CollectProtectedNames(registry, names), ETaskListState::Unreadable);
   EXPECT_EQ(names, Names{u"kept"});
   registry.keyExists = false;
-  EXPECT_FALSE(CollectProtectedNames(registry, names));
+  EXPECT_EQ(CollectProtectedNames(registry, names), ETaskListState::Absent);
   EXPECT_EQ(names, Names{u"kept"});
 }
 
-// A damaged file still protects the files of the tasks read before the damage.
+// A damaged file gives the names of the tasks read before the damage, and says it is damaged.
 TEST(ProtectedNames, DamagedFileGivesTheNamesBeforeTheDamage) {
   CTempFolder dir;
   const TaskGroups groups = {{{STaskFixture{1, u"", 0, u"", 0, {FileLink(u"first.avi")}},
@@ -102,6 +105,6 @@ TEST(ProtectedNames, DamagedFileGivesTheNamesBeforeTheDamage) {
   const std::string bytes = TaskListBytes(groups);
   ASSERT_TRUE(WriteFileBytes(dir.path() / "t.pqx", bytes.substr(0, bytes.size() - 12)));
   Names names;
-  ASSERT_TRUE(CollectProtectedNamesFromFile((dir.path() / "t.pqx").u16string(), names));
+  EXPECT_EQ(CollectProtectedNamesFromFile((dir.path() / "t.pqx").u16string(), names), ETaskListState::Damaged);
   EXPECT_EQ(names, Names{u"first"});
 }

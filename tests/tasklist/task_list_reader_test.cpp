@@ -11,6 +11,7 @@
 
 #include "platform/archive_reader.h"
 #include "platform/code_page.h"
+#include "platform/read_only_file.h"
 #include "tests/support/fake_registry.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/task_list_writer.h"
@@ -262,38 +263,55 @@ TEST(TaskListFile, ReadsAFileAndReportsDamage) {
   ASSERT_TRUE(WriteFileBytes(file, bytes));
 
   std::vector<CTaskInfo> tasks;
-  bool damaged = true;
-  ASSERT_TRUE(ReadTaskListFile(file.u16string(), tasks, &damaged));
-  EXPECT_FALSE(damaged);
+  EXPECT_EQ(ReadTaskListFile(file.u16string(), tasks), ETaskListState::Read);
   ASSERT_EQ(tasks.size(), 2u);
   ExpectTask(tasks[1], groups[2][0]);
 
+  // The tasks before the damage are still handed out, for tools that show them.
   ASSERT_TRUE(WriteFileBytes(file, bytes.substr(0, bytes.size() - 1)));
   tasks.clear();
-  ASSERT_TRUE(ReadTaskListFile(file.u16string(), tasks, &damaged));
-  EXPECT_TRUE(damaged);
+  EXPECT_EQ(ReadTaskListFile(file.u16string(), tasks), ETaskListState::Damaged);
   EXPECT_EQ(tasks.size(), 1u);
 }
 
-TEST(TaskListFile, FilesThatCannotBeOpenedGiveFalseAndNoTasks) {
+// Only a file that is not there means "no tasks"; one that is there but cannot be opened is
+// another matter.
+TEST(TaskListFile, MissingAndUnopenableFilesGiveNoTasks) {
   CTempFolder dir;
   const std::u16string folder = dir.path().u16string();
   // Where the system lets us make it, a real file whose path is too long to open.
   const std::u16string longName = folder + u"/" + std::u16string(259 - folder.size(), u'n');
   WriteFileBytes(fs::path(longName), std::string(16, '\0'));
   ASSERT_TRUE(WriteFileBytes(dir.path() / "short.pqx", std::string(16, '\0')));
-  const std::u16string cases[] = {
-      folder + u"/absent.pqx",
-      folder,  // a folder is no file
-      u"",
-      longName,                                                      // 260 characters and more
-      folder + std::u16string(u"/short.pqx\0x", 12),                  // an embedded NUL names another file
+  const std::pair<std::u16string, ETaskListState> cases[] = {
+      {folder + u"/absent.pqx", ETaskListState::Absent},
+      {folder + u"/absent/TaskList.pqx", ETaskListState::Absent},
+      {u"", ETaskListState::Absent},
+      {folder, ETaskListState::Unreadable},  // a folder is no file
+      {longName, ETaskListState::Unreadable},  // 260 characters and more
+      {folder + std::u16string(u"/short.pqx\0x", 12), ETaskListState::Unreadable},  // an embedded NUL names another file
   };
-  for (const std::u16string& path : cases) {
+  for (const auto& [path, state] : cases) {
     std::vector<CTaskInfo> tasks;
-    EXPECT_FALSE(ReadTaskListFile(path, tasks)) << path.size();
+    EXPECT_EQ(ReadTaskListFile(path, tasks), state) << path.size();
     EXPECT_TRUE(tasks.empty());
   }
+}
+
+// While another handle holds the file, Windows refuses our exclusive open: the list is there,
+// but unreadable. POSIX has no share modes.
+TEST(TaskListFile, HeldOpenIsUnreadableOnWindows) {
+  CTempFolder dir;
+  ASSERT_TRUE(WriteFileBytes(dir.path() / "TaskList.pqx", TaskListBytes({})));
+  const std::u16string path = (dir.path() / "TaskList.pqx").u16string();
+  CReadOnlyFile holder;
+  ASSERT_TRUE(holder.Open(path));
+  std::vector<CTaskInfo> tasks;
+#ifdef _WIN32
+  EXPECT_EQ(ReadTaskListFile(path, tasks), ETaskListState::Unreadable);
+  holder.Close();
+#endif
+  EXPECT_EQ(ReadTaskListFile(path, tasks), ETaskListState::Read);
 }
 
 TEST(LocateTaskList, PathFromTheDataFolder) {
@@ -313,6 +331,12 @@ TEST(LocateTaskList, PathFromTheDataFolder) {
   registry.texts[u"AppDataPath"] = deep;
   ASSERT_TRUE(LocateTaskList(registry, path));
   EXPECT_EQ(path.size(), 259u);
+  // One more, and the file may be there but cannot be opened: that is no "no task list".
+  registry.texts[u"AppDataPath"] = deep + u"x";
+  ASSERT_TRUE(fs::create_directories(fs::path(deep + u"x")));
+  ASSERT_TRUE(LocateTaskList(registry, path));
+  std::vector<CTaskInfo> tasks;
+  EXPECT_EQ(ReadTaskListFile(path, tasks), ETaskListState::Unreadable);
 
   // Taken as stored: a trailing separator gives a doubled one.
   registry.texts[u"AppDataPath"] = folder + u"\\";
@@ -322,7 +346,7 @@ TEST(LocateTaskList, PathFromTheDataFolder) {
   }
 }
 
-TEST(LocateTaskList, FalseWithoutKeyFolderOrRoom) {
+TEST(LocateTaskList, FalseWithoutKeyOrFolder) {
   CTempFolder dir;
   const std::u16string folder = dir.path().u16string();
   struct SCase {
@@ -336,10 +360,8 @@ TEST(LocateTaskList, FalseWithoutKeyFolderOrRoom) {
       {"no value", true, false, u""},
       {"empty value", true, true, u""},
       {"missing folder", true, true, folder + u"/absent"},
-      {"path of 260 characters", true, true, folder + u"/" + std::u16string(246 - folder.size(), u'x')},
   };
   for (const SCase& c : cases) {
-    if (std::string(c.name) == "path of 260 characters") fs::create_directories(fs::path(c.value));
     CFakeRegistry registry;
     registry.keyExists = c.keyExists;
     if (c.hasValue) registry.texts[u"AppDataPath"] = c.value;

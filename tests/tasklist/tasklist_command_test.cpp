@@ -52,14 +52,17 @@ TEST(InspectTaskList, TasksAndTheirNamesAsOneJsonObject) {
             "\"value64\":18446744073709551615,\"links\":[\"mivra://|file|Movie.avi|5|"
             "0123456789ABCDEF0123456789ABCDEF|/\",\"x\"]},"
             "{\"value1\":0,\"text1\":\"\",\"value2\":0,\"text2\":\"a\\u0000b\",\"value64\":0,\"links\":[]}],"
-            "\"names\":[\"Movie\",\"\"]}\n");
+            "\"names\":[\"Movie\",\"\"],\"state\":\"read\"}\n");
 }
 
 TEST(InspectTaskList, UnopenableDamagedAndWrongArguments) {
   CTempFolder dir;
   const SRun missing = RunTaskList(dir, {(dir.path() / "absent.pqx").u16string()});
   EXPECT_EQ(missing.code, 1);
-  EXPECT_EQ(missing.out, "{\"tasks\":null,\"names\":[]}\n");
+  EXPECT_EQ(missing.out, "{\"tasks\":null,\"names\":[],\"state\":\"absent\"}\n");
+  const SRun folder = RunTaskList(dir, {dir.path().u16string()});
+  EXPECT_EQ(folder.code, 1);
+  EXPECT_EQ(folder.out, "{\"tasks\":null,\"names\":[],\"state\":\"unreadable\"}\n");
 
   const std::string bytes = TaskListBytes({{{STaskFixture{1, u"", 0, u"", 0, {kFile}}, STaskFixture{2, u"", 0, u"", 0, {kFile}}}}});
   ASSERT_TRUE(WriteFileBytes(dir.path() / "d.pqx", bytes.substr(0, bytes.size() - 20)));
@@ -67,7 +70,8 @@ TEST(InspectTaskList, UnopenableDamagedAndWrongArguments) {
   EXPECT_EQ(damaged.code, 0);
   EXPECT_EQ(damaged.out,
             "{\"tasks\":[{\"value1\":1,\"text1\":\"\",\"value2\":0,\"text2\":\"\",\"value64\":0,\"links\":"
-            "[\"mivra://|file|Movie.avi|5|0123456789ABCDEF0123456789ABCDEF|/\"]}],\"names\":[\"Movie\"]}\n");
+            "[\"mivra://|file|Movie.avi|5|0123456789ABCDEF0123456789ABCDEF|/\"]}],\"names\":[\"Movie\"],"
+            "\"state\":\"damaged\"}\n");
 
   EXPECT_EQ(RunTaskList(dir, {}).code, 2);
   EXPECT_EQ(RunTaskList(dir, {u"a", u"b"}).code, 2);

@@ -39,6 +39,14 @@ const std::set<std::wstring> kOldUnprotected = {L"old.tmp", L"old-data.bin", L"R
 
 enum class ETaskList { Absent, MovieAndSong, DamagedAfterMovie, WithTorrent };
 
+// Files some rows add to the temporary folder: names the Win32 normalisation would change
+// (a trailing dot or space) and a path longer than 260 characters, made through the literal
+// \\?\ form.
+const std::wstring kLongName = L"long-" + std::wstring(241, L'x') + L".tmp";  // 11 + 1 + 250 characters
+using Files = std::vector<std::pair<std::wstring, std::int64_t>>;
+const Files kVictims = {
+    {L"victim.", 40 * kDay}, {L"victim", 2 * kDay}, {L"victim2 ", 40 * kDay}, {L"victim2", 2 * kDay}};
+
 struct SScenario {
   const char* name;
   bool keyExists = true;
@@ -46,10 +54,13 @@ struct SScenario {
   std::wstring cleanSpace = L"1e30";                      // always short of space
   bool tempDirSet = true;
   ETaskList taskList = ETaskList::MovieAndSong;
-  bool holdOpen = false;  // an old file that Purgelet finds open without shared deletion
+  bool holdOpen = false;      // an old file that Purgelet finds open without shared deletion
+  bool holdTaskList = false;  // the task list held open without sharing, as the client does while writing it
+  Files moreFiles = {};
   // What must follow.
   std::set<std::wstring> gone;
   bool timeWritten = true;
+  const char* taskListState = "read";  // what the plan says of the task list
 };
 
 std::string TaskListBytesFor(ETaskList kind) {
@@ -57,7 +68,7 @@ std::string TaskListBytesFor(ETaskList kind) {
     case ETaskList::Absent: return {};
     case ETaskList::MovieAndSong: return sample::FileLinkTaskList({u"Movie.avi", u"Song.mp3"});
     case ETaskList::DamagedAfterMovie: {
-      // The second task would protect old.tmp, but the file ends inside its link.
+      // The second task would protect old.tmp, but the file ends inside its link: a damaged list.
       std::string bytes = sample::FileLinkTaskList({u"Movie.avi", u"old.tmp"});
       bytes.resize(bytes.size() - 8 - 10);  // the two empty groups' counts, and then ten bytes
       return bytes;
@@ -133,6 +144,9 @@ class PurgeletEndToEnd : public ::testing::TestWithParam<SScenario> {
     if (s.holdOpen) {
       ASSERT_TRUE(sample::MakeAgedFile(kTemp + L"\\held.tmp", now_, 40 * kDay));
     }
+    for (const auto& [name, age] : s.moreFiles) {
+      ASSERT_TRUE(sample::MakeAgedFile(L"\\\\?\\" + kTemp + L"\\" + name, now_, age));
+    }
     ASSERT_TRUE(sample::WriteSettings(kApp, L"10", s.cleanSpace, s.tempDirSet ? kTemp : L""));
     if (s.taskList != ETaskList::Absent) {
       ASSERT_TRUE(sample::WriteBytes(kData + L"\\TaskList.pqx", TaskListBytesFor(s.taskList)));
@@ -169,28 +183,48 @@ TEST_P(PurgeletEndToEnd, OnePass) {
                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
   }
+  HANDLE taskList = INVALID_HANDLE_VALUE;
+  if (s.holdTaskList) {
+    taskList = CreateFileW((kData + L"\\TaskList.pqx").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(taskList, INVALID_HANDLE_VALUE);
+  }
   // The dry run beforehand must name exactly what the pass then deletes or tries to.
   ASSERT_EQ(sample::RunProgram(kApp + L"\\purgelet-inspect.exe", L"plan --json", kPlanOutput), 0);
   const std::string plan = ReadFileBytes(kPlanOutput);
   const bool runs = s.timeWritten && s.keyExists;
   EXPECT_NE(plan.find(runs ? "\"cleanupWouldRun\":true" : "\"cleanupWouldRun\":false"), std::string::npos) << plan;
+  EXPECT_NE(plan.find("\"taskList\":\"" + std::string(s.taskListState) + "\""), std::string::npos) << plan;
   if (runs) {
-    std::set<std::wstring> attempted;
-    for (const std::wstring& name : s.gone) attempted.insert(kTemp + L"\\" + name);
-    if (s.holdOpen) attempted.insert(kTemp + L"\\held.tmp");
+    std::set<std::wstring> attempted, calls;
+    for (const std::wstring& name : s.gone) {
+      const std::wstring path = kTemp + L"\\" + name;
+      attempted.insert(path);
+      // Only names the normalisation would change, and long paths, go by the literal form.
+      const bool literal = name.back() == L'.' || name.back() == L' ' || path.size() >= MAX_PATH;
+      calls.insert(literal ? L"\\\\?\\" + path : path);
+    }
+    if (s.holdOpen) attempted.insert(kTemp + L"\\held.tmp"), calls.insert(kTemp + L"\\held.tmp");
     EXPECT_EQ(JsonStrings(plan, "deleteOrder"), attempted) << plan;
+    EXPECT_EQ(JsonStrings(plan, "deletePaths"), calls) << plan;
   }
 
   const std::int64_t started = sample::UnixNow();
   const int exitCode = sample::RunProgram(kPurgelet);
   const std::int64_t ended = sample::UnixNow();
   if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+  if (taskList != INVALID_HANDLE_VALUE) CloseHandle(taskList);
   EXPECT_EQ(exitCode, 0);
 
-  // Files: exactly the expected ones are gone; the subfolder and its old file always stay.
-  for (const auto& [name, age] : kFiles) {
-    EXPECT_EQ(sample::Exists(kTemp + L"\\" + name), !s.gone.count(name)) << std::string(name.begin(), name.end());
-  }
+  // Files: exactly the expected ones are gone, by their exact names; the subfolder and its old
+  // file always stay.
+  std::set<std::wstring> left = {L"sub"};
+  for (const auto& [name, age] : kFiles) left.insert(name);
+  for (const auto& [name, age] : s.moreFiles) left.insert(name);
+  if (s.holdOpen) left.insert(L"held.tmp");
+  for (const std::wstring& name : s.gone) left.erase(name);
+  const std::vector<std::wstring> listed = sample::ListNames(kTemp);
+  EXPECT_EQ(std::set<std::wstring>(listed.begin(), listed.end()), left);
   EXPECT_TRUE(sample::Exists(kTemp + L"\\sub\\old-inner.tmp"));
 
   // The registry.
@@ -223,13 +257,18 @@ const SScenario kScenarios[] = {
     {.name = "NotDue", .lastCleanAgo = 5 * kDay, .gone = {}, .timeWritten = false},
     {.name = "Due", .gone = kOldUnprotected},
     {.name = "DueNeverCleanedBefore", .lastCleanAgo = std::nullopt, .gone = kOldUnprotected},
-    {.name = "EmptyTempDir", .tempDirSet = false, .gone = {}},
-    {.name = "NoRegistryKey", .keyExists = false, .gone = {}, .timeWritten = false},
+    {.name = "EmptyTempDir", .tempDirSet = false, .gone = {}, .taskListState = "notRead"},
+    {.name = "NoRegistryKey", .keyExists = false, .gone = {}, .timeWritten = false, .taskListState = "absent"},
     {.name = "FileHeldOpen", .holdOpen = true, .gone = kOldUnprotected},
     {.name = "NoTaskList", .taskList = ETaskList::Absent,
-     .gone = With(kOldUnprotected, {L"Movie.avi.part", L"MOVIE.nfo"})},
-    {.name = "DamagedTaskList", .taskList = ETaskList::DamagedAfterMovie, .gone = kOldUnprotected},
+     .gone = With(kOldUnprotected, {L"Movie.avi.part", L"MOVIE.nfo"}), .taskListState = "absent"},
+    {.name = "TaskListHeldOpen", .holdTaskList = true, .gone = {}, .taskListState = "unreadable"},
+    {.name = "DamagedTaskList", .taskList = ETaskList::DamagedAfterMovie, .gone = {}, .taskListState = "damaged"},
     {.name = "TaskWithTorrentLink", .taskList = ETaskList::WithTorrent, .gone = {}},
+    {.name = "NamesEndingInADotOrASpace", .moreFiles = kVictims,
+     .gone = With(kOldUnprotected, {L"victim.", L"victim2 "})},
+    {.name = "PathLongerThan260", .moreFiles = {{kLongName, 40 * kDay}},
+     .gone = With(kOldUnprotected, {kLongName.c_str()})},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, PurgeletEndToEnd, ::testing::ValuesIn(kScenarios),

@@ -1,0 +1,87 @@
+#include "cleanup/cleanup_plan.h"
+
+#include "cleanup/clean_schedule.h"
+#include "cleanup/exact_path.h"
+#include "cleanup/protection_matcher.h"
+#include "cleanup/whole_days.h"
+
+namespace {
+
+void PlanSchedule(const SCleanupEnv& env, SCleanupPlan& plan) {
+  plan.scheduleRead = true;
+  plan.cleanTimeDays = ReadCleanTime(env.settings, &plan.cleanTimeRead);
+  plan.key = env.registry.OpenClientKey();
+  plan.keyOpened = plan.key != nullptr;
+  if (plan.keyOpened) plan.lastCleanTime = static_cast<std::int64_t>(plan.key->ReadQword(kLastCleanTimeValue));
+  // Taken before the cleanup: the next interval starts when this one was decided.
+  plan.now = env.clock.Now();
+  if (!plan.keyOpened) return;
+  plan.daysSince = DaysBetween(plan.lastCleanTime, plan.now);
+  plan.due = IsCleanupDue(plan.lastCleanTime, plan.now, plan.cleanTimeDays);
+}
+
+// The client writes its task list while holding it open; a moment later it may be free.
+ETaskListState CollectNames(const SCleanupEnv& env, SCleanupPlan& plan) {
+  ETaskListState state = ETaskListState::Unreadable;
+  for (plan.taskListTries = 1;; ++plan.taskListTries) {
+    plan.names.clear();
+    state = env.names.Collect(plan.names);
+    if (state != ETaskListState::Unreadable || plan.taskListTries == kTaskListTries) return state;
+    env.waiter.WaitMilliseconds(kTaskListRetryMilliseconds);
+  }
+}
+
+EEntryFate FateOf(const SCleanupPlan& plan, const CProtectionMatcher& matcher, EEntryKind kind, SPlannedEntry& entry) {
+  switch (kind) {
+    case EEntryKind::Subfolder: return EEntryFate::Subfolder;
+    case EEntryKind::Undated: return EEntryFate::Undated;
+    case EEntryKind::Young: return EEntryFate::Young;
+    case EEntryKind::Old: break;
+  }
+  // Only a list read whole says which files no task needs: a damaged or unreadable one may
+  // hide the tasks of live downloads.
+  if (*plan.taskList != ETaskListState::Read && *plan.taskList != ETaskListState::Absent) {
+    return EEntryFate::KeptByTaskList;
+  }
+  entry.keptByName = matcher.FirstProtectingName(entry.path);
+  if (entry.keptByName >= 0) return EEntryFate::KeptByName;
+  const std::optional<std::u16string> exact = ExactDeletePath(plan.space.tempDir, entry.name, entry.path);
+  if (!exact) return EEntryFate::Unreachable;
+  entry.deletePath = *exact;
+  return EEntryFate::Delete;
+}
+
+void PlanTempFolder(const SCleanupEnv& env, SCleanupPlan& plan) {
+  std::vector<SListedEntry> listed;
+  plan.folderListed = ScanTempFolder(env, plan.space.tempDir, plan.cleanTimeDays, listed);
+  // Nothing to clean: the task list is not read at all.
+  if (!plan.folderListed) return;
+  plan.taskList = CollectNames(env, plan);
+  const CProtectionMatcher matcher(plan.names);
+  plan.entries.reserve(listed.size());
+  for (SListedEntry& item : listed) {
+    SPlannedEntry entry;
+    entry.name = std::move(item.name);
+    entry.path = std::move(item.path);
+    entry.ageDays = item.verdict.ageDays;
+    entry.fate = FateOf(plan, matcher, item.verdict.kind, entry);
+    if (entry.fate == EEntryFate::Delete) plan.deleteOrder.push_back(entry.deletePath);
+    plan.entries.push_back(std::move(entry));
+  }
+}
+
+}  // namespace
+
+SCleanupPlan PlanCleanup(const SCleanupEnv& env, EPlanScope scope) {
+  SCleanupPlan plan;
+  plan.scope = scope;
+  const bool pass = scope == EPlanScope::Pass;
+  // Plenty of space: neither CleanTime nor the registry is looked at.
+  IsFreeSpaceLow(env, &plan.space);
+  if (!plan.space.low && pass) return plan;
+  PlanSchedule(env, plan);
+  plan.cleanupRuns = plan.space.low && plan.keyOpened && plan.due;
+  if (!plan.cleanupRuns && pass) return plan;
+  PlanTempFolder(env, plan);
+  return plan;
+}

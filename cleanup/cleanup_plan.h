@@ -1,0 +1,84 @@
+// The decision of one Purgelet pass, as one record: what it read, what it found and what it
+// will delete. The pass carries the record out (purgelet_pass.h); purgelet-inspect shows it.
+// Both read the same record, so the preview names exactly what the pass deletes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cleanup/cleanup_env.h"
+#include "cleanup/free_space.h"
+#include "cleanup/temp_scan.h"
+
+enum class EPlanScope {
+  Pass,     // stops where the pass stops, so it reads exactly what the pass reads
+  Preview,  // goes on past those stops, to show what a due pass would do with the folder
+};
+
+enum class EEntryFate {
+  Subfolder,       // never looked into
+  Undated,         // a last-write time that cannot be converted: left alone
+  Young,           // younger than CleanTime days
+  KeptByName,      // old, and a task's name occurs in its path
+  KeptByTaskList,  // old, but the task list was there and could not be read whole
+  Unreachable,     // old and unprotected, but no path reaches exactly this file
+  Delete,          // deleted, or scheduled for deletion at the next system start
+};
+
+struct SPlannedEntry {
+  std::u16string name;
+  std::u16string path;  // folder + "\" + name, as the matching sees it
+  EEntryFate fate = EEntryFate::Subfolder;
+  std::int64_t ageDays = 0;     // for Young and every old file
+  int keptByName = -1;          // KeptByName: the index of the first name that occurs in the path
+  std::u16string deletePath;    // Delete: what the deletion calls get (path, or its \\?\ form)
+};
+
+// How often, and how far apart, a task list that cannot be opened is tried: the client holds
+// it open only while it writes it.
+inline constexpr int kTaskListTries = 4;
+inline constexpr int kTaskListRetryMilliseconds = 400;
+
+struct SCleanupPlan {
+  EPlanScope scope = EPlanScope::Pass;
+
+  // The free-space test, always made.
+  SFreeSpaceCheck space;
+
+  // The schedule: read when space is low (always in a preview).
+  bool scheduleRead = false;
+  int cleanTimeRead = 0;  // "CleanTime" as the file gave it
+  int cleanTimeDays = 0;  // clamped
+  bool keyOpened = false;
+  std::int64_t lastCleanTime = 0;  // with the key: 0 when never cleaned
+  std::int64_t now = 0;            // taken before the cleanup; the new LastCleanTime
+  std::int64_t daysSince = 0;      // with the key
+  bool due = false;
+
+  // The temporary folder: listed when a cleanup is due (always in a preview, when "TempDir" is set).
+  bool folderListed = false;
+  std::vector<SPlannedEntry> entries;  // listing order, "." and ".." left out
+
+  // The task list: read only when the folder was listed.
+  std::optional<ETaskListState> taskList;
+  int taskListTries = 0;
+  std::vector<std::u16string> names;  // the protected names, one per task link
+
+  // The outcome: a cleanup runs when space is low, the key opened and the run is due. It then
+  // deletes the Delete entries, in listing order, and stores `now` as LastCleanTime.
+  bool cleanupRuns = false;
+  std::vector<std::u16string> deleteOrder;  // the deletePath of every Delete entry, in order
+
+  // Open from the schedule's read to the stamp, as the pass keeps it.
+  std::unique_ptr<IClientKey> key;
+};
+
+// The decision: reads what the pass reads, in the pass's order. Free space first; when it is
+// not low nothing else is read (in the Pass scope). Then CleanTime and the client's key: no key,
+// no cleanup. When due, the temporary folder is listed; without one the task list is not read.
+// Then the task list, tried again shortly while it cannot be opened, decides: an absent list
+// protects nothing, a read one protects by name, an unreadable or damaged one protects all.
+SCleanupPlan PlanCleanup(const SCleanupEnv& env, EPlanScope scope);

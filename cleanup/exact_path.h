@@ -1,0 +1,25 @@
+// The path that makes the deletion calls reach exactly one listed file.
+//
+// DeleteFileW and MoveFileExW put a path through the Win32 normalisation first: it drops a
+// trailing dot or space of the last name, so the old "victim." would reach its young neighbour
+// "victim", and it refuses a path of 260 characters or more. The literal form \\?\ skips the
+// normalisation, but then the path must already be what normalisation would have made of it:
+// absolute, on a drive (D:\...) or a share (\\server\share\...), with no "." or ".." and no
+// name ending in a dot or a space on the way. Every other file keeps the path it was listed by.
+#pragma once
+
+#include <optional>
+#include <string>
+
+// True when `name`, listed as `listedPath`, ends in a dot or a space, or `listedPath` holds 260
+// characters or more.
+bool NeedsLiteralPath(const std::u16string& listedPath, const std::u16string& name);
+// The literal form of folder + "\" + name (\\?\D:\... or \\?\UNC\server\share\...), its
+// separators single backslashes; none when the folder is not an absolute drive or share path
+// written plainly. A folder already in the literal form is kept as it is.
+std::optional<std::u16string> LiteralPath(const std::u16string& folder, const std::u16string& name);
+// What the deletion calls get for `name` listed in `folder` as `listedPath`: `listedPath` for
+// every ordinary name, the literal form where it is needed, none when no path reaches exactly
+// that file (it is then left alone).
+std::optional<std::u16string> ExactDeletePath(const std::u16string& folder, const std::u16string& name,
+                                              const std::u16string& listedPath);

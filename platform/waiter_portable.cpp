@@ -1,0 +1,20 @@
+#include "platform/waiter.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+class CSystemWaiter final : public IWaiter {
+ public:
+  void WaitMilliseconds(int milliseconds) const override {
+    if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  }
+};
+
+}  // namespace
+
+const IWaiter& SystemWaiter() {
+  static const CSystemWaiter waiter;
+  return waiter;
+}
