@@ -4,6 +4,7 @@
 # Standard input is passed through; output goes through a file, because Wine's background
 # services inherit the first process's output and would hold a pipe open for ever.
 set -u
+source "$(dirname "${BASH_SOURCE[0]}")/wine-loader.sh"
 prefix=$1; shift
 if ! command -v wine >/dev/null 2>&1; then
   echo "wine-run: Wine is not installed (apt-get install wine wine64); cannot run $1" >&2
@@ -14,7 +15,7 @@ export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" HOME
 unset TZ
 mkdir -p "$HOME"
 out=$(mktemp "${TMPDIR:-/tmp}/wine-run.XXXXXX")
-wine "$@" >"$out" 2>&1
+wine_run "$@" >"$out" 2>&1
 rc=$?
 cat "$out"
 rm -f "$out"

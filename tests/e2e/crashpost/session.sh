@@ -5,6 +5,7 @@
 #   session.sh run STATE PROG ARGS  run a Windows program there (output through a file)
 #   session.sh stop STATE           end the prefix's Wine processes and the Xvfb we started
 set -u
+source "$(dirname "${BASH_SOURCE[0]}")/../../../cmake/wine-loader.sh"
 action=${1:-} state=${2:-}
 if [ -z "$action" ] || [ -z "$state" ]; then
   echo "usage: session.sh start|run|stop STATE [program args...]" >&2
@@ -23,14 +24,14 @@ unset TZ
 prepare_prefix() {
   [ -f "$WINEPREFIX/.crashpost-ready" ] && return 0
   mkdir -p "$HOME"
-  wineboot -i >"$state/wineboot.log" 2>&1 || { cat "$state/wineboot.log"; return 1; }
+  wine_tool wineboot -i >"$state/wineboot.log" 2>&1 || { cat "$state/wineboot.log"; return 1; }
   local link='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
   for face in "Microsoft Sans Serif" "Tahoma" "MS Shell Dlg" "MS Shell Dlg 2"; do
-    wine reg add "$link" /v "$face" /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f \
+    wine_tool reg add "$link" /v "$face" /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f \
       >>"$state/reg.log" 2>&1 || { cat "$state/reg.log"; return 1; }
   done
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >>"$state/reg.log" 2>&1
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >>"$state/reg.log" 2>&1
+  wine_tool reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >>"$state/reg.log" 2>&1
+  wine_tool reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >>"$state/reg.log" 2>&1
   wineserver -w
   touch "$WINEPREFIX/.crashpost-ready"
 }
@@ -70,7 +71,7 @@ case $action in
     DISPLAY=$(cat "$state/display")
     export DISPLAY
     out=$(mktemp "$state/run.XXXXXX")
-    wine "$@" >"$out" 2>&1
+    wine_run "$@" >"$out" 2>&1
     rc=$?
     cat "$out"
     rm -f "$out"

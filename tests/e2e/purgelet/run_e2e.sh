@@ -5,6 +5,7 @@
 # Z: drive (the whole host file system) before anything runs, and every folder the tests touch
 # lies in its drive_c, so a fault in the program under test cannot delete a host file.
 set -u
+source "$(dirname "${BASH_SOURCE[0]}")/../../../cmake/wine-loader.sh"
 prefix=$1 driver=$2
 shift 2
 if ! command -v wine >/dev/null 2>&1; then
@@ -17,7 +18,7 @@ unset TZ
 
 rm -rf "$prefix"
 mkdir -p "$HOME"
-if ! wineboot -i >"$prefix.log" 2>&1; then
+if ! wine_tool wineboot -i >"$prefix.log" 2>&1; then
   cat "$prefix.log"
   exit 1
 fi
@@ -30,7 +31,7 @@ cp "$driver" "$@" "$bin/"
 cd "$prefix/drive_c/e2e"
 # Output through a file: Wine's background services would hold a pipe open.
 out=$prefix.out
-wine "C:\\e2e\\bin\\$(basename "$driver")" >"$out" 2>&1
+wine_run "C:\\e2e\\bin\\$(basename "$driver")" >"$out" 2>&1
 rc=$?
 wineserver -k >/dev/null 2>&1 || true
 cat "$out"
