@@ -11,6 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+source cmake/wine-loader.sh
 
 bash tools/setup.sh
 
@@ -27,7 +28,7 @@ out=$prefix.out
 echo "== a private Wine prefix: $prefix"
 rm -rf "$prefix"
 mkdir -p "$HOME"
-wineboot -i >"$prefix.log" 2>&1 || { cat "$prefix.log"; exit 1; }
+wine_tool wineboot -i >"$prefix.log" 2>&1 || { cat "$prefix.log"; exit 1; }
 wineserver -w
 rm -f "$prefix/dosdevices/z:"
 
@@ -40,7 +41,7 @@ cd "$client"
 # Wine's output goes through a file: its background services would hold a pipe open.
 run() {
   local rc=0
-  wine "$@" >"$out" 2>&1 || rc=$?
+  wine_run "$@" >"$out" 2>&1 || rc=$?
   cat "$out"
   return $rc
 }

@@ -7,6 +7,7 @@
 # purgelet-timing-helper). The prefix is private and has no Z: drive.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source cmake/wine-loader.sh
 build=$(realpath "${1:-build/windows}")
 files=${2:-10000}
 runs=${RUNS:-3}
@@ -17,7 +18,7 @@ unset TZ
 out=$prefix.out
 rm -rf "$prefix"
 mkdir -p "$HOME"
-wineboot -i >"$prefix.log" 2>&1 || { cat "$prefix.log"; exit 1; }
+wine_tool wineboot -i >"$prefix.log" 2>&1 || { cat "$prefix.log"; exit 1; }
 wineserver -w
 rm -f "$prefix/dosdevices/z:"
 
@@ -28,20 +29,20 @@ cd "$client"
 printf '[Ormel]\r\nCleanTime=10\r\nCleanSpace=100000\r\nTempDir=C:\\Pellorin\\Temp\r\n' >config/preferences.ini
 
 wineserver -p  # one server for all runs, so that each run pays only its own start
-wine reg add 'HKCU\Software\Trumvale\Pellorin' /v AppDataPath /t REG_SZ /d 'C:\Pellorin\Data' /f >"$out" 2>&1
+wine_tool reg add 'HKCU\Software\Trumvale\Pellorin' /v AppDataPath /t REG_SZ /d 'C:\Pellorin\Data' /f >"$out" 2>&1
 # Half of the files belong to a task: file-00000.bin, file-00002.bin, ...
-wine 'C:\Pellorin\purgelet-timing-helper.exe' tasklist 'C:\Pellorin\Data\TaskList.pqx' $((files / 2)) >"$out" 2>&1
+wine_run 'C:\Pellorin\purgelet-timing-helper.exe' tasklist 'C:\Pellorin\Data\TaskList.pqx' $((files / 2)) >"$out" 2>&1
 
 fill() {  # fill AGE: the temporary folder afresh, every file last written AGE
   rm -rf Temp
   mkdir Temp
   seq -f 'file-%05g.bin' 0 $((files - 1)) | (cd Temp && xargs touch -d "$1")
 }
-never_cleaned() { wine reg delete 'HKCU\Software\Trumvale\Pellorin' /v LastCleanTime /f >"$out" 2>&1 || true; }
+never_cleaned() { wine_tool reg delete 'HKCU\Software\Trumvale\Pellorin' /v LastCleanTime /f >"$out" 2>&1 || true; }
 timed() {  # milliseconds of one whole run
   local start end
   start=$(date +%s%N)
-  wine "$@" >"$out" 2>&1
+  wine_run "$@" >"$out" 2>&1
   end=$(date +%s%N)
   echo $(((end - start) / 1000000))
 }
