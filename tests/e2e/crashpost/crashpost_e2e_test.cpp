@@ -123,6 +123,19 @@ struct SControlRow {
 // WS_CHILD and WS_VISIBLE, with which the resource compiler starts every control.
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 
+// Minimises (SW_MINIMIZE) or restores another process's window and waits for the new state.
+// Under Wine, on a busy machine, such a request now and then comes to nothing (measured: about
+// one in fifteen, never seen again within five seconds), so it is asked again every half second.
+bool ShowAndWait(HWND window, int command) {
+  const bool iconic = command == SW_MINIMIZE;
+  for (int i = 0; i < 200; ++i) {
+    if (i % 20 == 0) ShowWindow(window, command);
+    Sleep(25);
+    if ((IsIconic(window) != FALSE) == iconic) return true;
+  }
+  return false;
+}
+
 void ExpectTemplateLayout(CCrashpostRun& run) {
   HWND dialog = run.Dialog();
   const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_STYLE));
@@ -208,11 +221,9 @@ void ExpectTemplateLayout(CCrashpostRun& run) {
   // Wine answers WM_GETICON and WM_QUERYDRAGICON only inside the dialog's own process, so the
   // icon is seen here only through painting: minimised, the dialog draws it; restored, it goes
   // on as before.
-  ShowWindow(dialog, SW_MINIMIZE);
-  EXPECT_TRUE(IsIconic(dialog));
+  EXPECT_TRUE(ShowAndWait(dialog, SW_MINIMIZE));
   RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-  ShowWindow(dialog, SW_RESTORE);
-    EXPECT_FALSE(IsIconic(dialog));
+  EXPECT_TRUE(ShowAndWait(dialog, SW_RESTORE));
 }
 
 std::string Base64Decode(const std::string& text) {
