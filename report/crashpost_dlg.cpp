@@ -41,9 +41,11 @@ struct SClientKey {
 
 }  // namespace
 
-CCrashpostDlg::CCrashpostDlg(HWND parent)
-    : CDialogBase(IDD_CRASHPOST_DIALOG, parent),
-      m_hIcon(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME))) {}
+CCrashpostDlg::CCrashpostDlg(HWND parent) : CDialogBase(IDD_CRASHPOST_DIALOG, parent), m_hIcon(nullptr) {
+  // The members build in declaration order, the icon before the mail record; the icon is loaded
+  // only here, once the mail record has loaded the support module and handed it the recipient.
+  m_hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME));
+}
 
 void CCrashpostDlg::SetCommandLine(const wchar_t* commandLine) {
   m_strCommandLine = commandLine != nullptr ? commandLine : L"";

@@ -11,7 +11,8 @@ namespace {
 
 std::wstring ModulePath(const wchar_t* file) {
   const std::wstring folder = GetProgramFolder();
-  // Without a folder the name alone would be looked up along the search path.
+  // Without a folder there is no module to load: the loader refuses the empty path, where the
+  // system would look for ".dll" along its search order.
   if (folder.empty()) return {};
   return folder + file;
 }

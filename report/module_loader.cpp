@@ -4,10 +4,15 @@
 
 #include <string>
 
+#include "report/module_path_rules.h"
+
 CModuleLoader::~CModuleLoader() { Unload(); }
 
 HRESULT CModuleLoader::Load(const wchar_t* path) {
   if (path == nullptr || IsBadStringPtrW(path, static_cast<UINT_PTR>(-1))) return E_INVALIDARG;
+  // Refused before the system sees it: anything but a full path would be looked up along the
+  // DLL search order, working folder and PATH included.
+  if (!IsFullPath(U(path))) return E_INVALIDARG;
   if (m_hModule != nullptr) return E_ACCESSDENIED;
   HMODULE module = LoadLibraryW(path);
   if (module == nullptr) return E_HANDLE;

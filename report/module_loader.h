@@ -1,5 +1,5 @@
-// Loads one of the maker's modules by its full path and keeps it loaded until Unload or the end
-// of the loader.
+// Loads one of the maker's modules by its full path, and by nothing else, and keeps it loaded
+// until Unload or the end of the loader.
 #pragma once
 
 #include "platform/win32.h"
@@ -11,8 +11,9 @@ class CModuleLoader {
   CModuleLoader& operator=(const CModuleLoader&) = delete;
   virtual ~CModuleLoader();
 
-  // S_OK; E_INVALIDARG for a null or unreadable path; E_ACCESSDENIED while a module is
-  // loaded; E_HANDLE when the system cannot load it.
+  // S_OK; E_INVALIDARG for a null or unreadable path and for any path that is not a full path
+  // (IsFullPath), without asking the system; E_ACCESSDENIED while a module is loaded; E_HANDLE
+  // when the system cannot load it.
   HRESULT Load(const wchar_t* path);
   void Unload();
 
@@ -25,5 +26,6 @@ class CModuleLoader {
 };
 
 // The running program's folder, without a trailing backslash unless it is a drive root. Empty
-// when the system cannot give the whole path, so that no module is looked for in a wrong place.
+// when the system cannot give the whole path (a program path of 260 characters or more comes
+// back cut): then no module is loaded at all.
 std::wstring GetProgramFolder();

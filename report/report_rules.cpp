@@ -2,7 +2,9 @@
 
 namespace {
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+// The C runtime's start-up code ends the program's name at, and skips after it, every
+// character up to U+0020: tabs, but also line breaks, vertical tabs and other controls.
+bool IsSpaceOrControl(char16_t c) { return c <= u' '; }
 
 char16_t FoldAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c; }
 
@@ -17,15 +19,17 @@ bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
 }  // namespace
 
 std::u16string_view ArgumentsOfCommandLine(std::u16string_view commandLine) {
+  // The system's command line is NUL-terminated text: nothing after a NUL belongs to it.
+  commandLine = commandLine.substr(0, commandLine.find(u'\0'));
   std::size_t i = 0;
-  // The program's name ends at the first blank outside quotes; quotes may open and close
-  // anywhere inside it, as the system's own start-up code reads it.
+  // The program's name ends at the first space or control character outside quotes; quotes
+  // may open and close anywhere inside it, as the runtime's start-up code reads it.
   bool quoted = false;
-  while (i < commandLine.size() && (quoted || !IsBlank(commandLine[i]))) {
+  while (i < commandLine.size() && (quoted || !IsSpaceOrControl(commandLine[i]))) {
     if (commandLine[i] == u'"') quoted = !quoted;
     ++i;
   }
-  while (i < commandLine.size() && IsBlank(commandLine[i])) ++i;
+  while (i < commandLine.size() && IsSpaceOrControl(commandLine[i])) ++i;
   return commandLine.substr(i);
 }
 

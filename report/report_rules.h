@@ -17,8 +17,9 @@ enum class EReportMode {
   kSlowDownload,           // anything else: the user files a slow-download report
 };
 
-// The arguments of a whole process command line, as a GUI program's entry point receives them:
-// the program's name (quoted parts included) and the blanks after it are cut, the rest is kept.
+// The arguments of a whole process command line, as a GUI program's entry point receives them
+// from the C runtime: the program's name (quoted parts included) and every character up to
+// U+0020 after it are cut, the rest is kept.
 std::u16string_view ArgumentsOfCommandLine(std::u16string_view commandLine);
 
 EReportMode ReportModeOf(std::u16string_view arguments);

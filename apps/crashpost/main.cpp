@@ -2,6 +2,7 @@
 // product's name as its command line for an automatic slow-download report.
 #include <string>
 
+#include "platform/dll_search.h"
 #include "platform/gui_app_base.h"
 #include "platform/win32.h"
 #include "report/crashpost_app.h"
@@ -11,8 +12,9 @@
 CCrashpostApp theApp;
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-  // Cut the program's name ourselves, by the same rule the system's start-up code uses, so the
-  // rule is one we test.
+  RemoveCurrentFolderFromDllSearch();
+  // Cut the program's name ourselves, by the rule of the C runtime's start-up code that fills in
+  // the entry point's argument, so the rule is one we test.
   const std::u16string_view arguments = ArgumentsOfCommandLine(U(GetCommandLineW()));
   return RunGuiApp(instance, std::wstring(W(arguments.data()), arguments.size()));
 }

@@ -1,8 +1,10 @@
 // Purgelet.exe: started by the client without arguments; no window, no console, one pass.
 #include "cleanup/purgelet_app.h"
+#include "platform/dll_search.h"
 #include "platform/win32.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  RemoveCurrentFolderFromDllSearch();
   CPurgeletApp app;
   return app.Run();
 }

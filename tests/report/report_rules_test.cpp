@@ -4,7 +4,7 @@
 
 #include <string>
 
-TEST(ArgumentsOfCommandLine, CutsTheProgramNameAndTheBlanksAfterIt) {
+TEST(ArgumentsOfCommandLine, CutsTheProgramNameAndWhatFollowsItUpToASpace) {
   struct {
     std::u16string line;
     std::u16string arguments;
@@ -19,6 +19,15 @@ TEST(ArgumentsOfCommandLine, CutsTheProgramNameAndTheBlanksAfterIt) {
       {u"\"unterminated quote Pellorin", u""},
       {u"", u""},
       {u"Crashpost.exe \"Pellorin\"", u"\"Pellorin\""},
+      // Every character up to U+0020 ends the name and is skipped after it, not only blanks.
+      {u"Crashpost.exe\vPellorin", u"Pellorin"},
+      {u"Crashpost.exe\nPellorin", u"Pellorin"},
+      {u"Crashpost.exe\r\nPellorin", u"Pellorin"},
+      {u"\"C:\\Pellorin\\Crashpost.exe\"\x01\x1f \vPellorin\t", u"Pellorin\t"},
+      {u"\"C:\\Pel\tlorin\\Crashpost.exe\" x", u"x"},
+      // Above U+0020 nothing separates, a no-break space included; a NUL ends the text.
+      {u"Crashpost.exe\u00a0Pellorin", u""},
+      {std::u16string(u"Crashpost.exe\0Pellorin", 22), u""},
   };
   for (const auto& c : cases) EXPECT_EQ(ArgumentsOfCommandLine(c.line), c.arguments) << std::string(c.line.begin(), c.line.end());
 }

@@ -1,5 +1,6 @@
 #include "tests/e2e/crashpost/crashpost_driver.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -121,16 +122,16 @@ CCrashpostRun::~CCrashpostRun() {
   }
 }
 
-void CCrashpostRun::Start(const std::wstring& arguments) {
+bool CCrashpostRun::Start(const std::wstring& arguments) {
   SetEnvironmentVariableW(L"PELLORIN_MODULE_JOURNAL", (m_folder + L"\\journal.txt").c_str());
   SetEnvironmentVariableW(L"PELLORIN_NOTEPAD_RECORD", NotepadRecord().c_str());
   std::wstring commandLine = L"\"" + m_folder + L"\\Crashpost.exe\"";
-  if (!arguments.empty()) commandLine += L" " + arguments;
+  if (!arguments.empty()) commandLine += (arguments.front() <= L' ' ? L"" : L" ") + arguments;
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   // The working folder is not the program's: the modules must be found by the program's path.
-  CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, WorkingFolder().c_str(), &startup,
-                 &m_process);
+  return CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, WorkingFolder().c_str(),
+                        &startup, &m_process) != FALSE;
 }
 
 HWND CCrashpostRun::WaitForDialog(DWORD timeoutMs) {
@@ -213,4 +214,85 @@ std::vector<std::string> CCrashpostRun::Journal() const {
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
+}
+
+namespace {
+
+// A reader over an extended dialog template: WORD-aligned strings or ordinals, DWORD-aligned
+// items. Any read past the end marks it failed.
+class CTemplateReader {
+ public:
+  CTemplateReader(const BYTE* data, std::size_t size) : m_data(data), m_size(size) {}
+  template <class T>
+  T Read() {
+    T value{};
+    if (m_failed || m_pos + sizeof(T) > m_size) {
+      m_failed = true;
+      return value;
+    }
+    std::memcpy(&value, m_data + m_pos, sizeof(T));
+    m_pos += sizeof(T);
+    return value;
+  }
+  // A string or, after 0xFFFF, an ordinal: skipped.
+  void SkipNameOrOrdinal() {
+    if (Read<WORD>() == 0xFFFF) {
+      Read<WORD>();
+      return;
+    }
+    m_pos -= sizeof(WORD);
+    while (!m_failed && Read<WORD>() != 0) {
+    }
+  }
+  void Skip(std::size_t bytes) { m_pos += bytes; }
+  void AlignToDword() { m_pos = (m_pos + 3) & ~std::size_t{3}; }
+  bool Failed() const { return m_failed || m_pos > m_size; }
+
+ private:
+  const BYTE* m_data;
+  std::size_t m_size;
+  std::size_t m_pos = 0;
+  bool m_failed = false;
+};
+
+}  // namespace
+
+std::optional<SCompiledTemplate> ReadCompiledTemplate(const std::wstring& program, WORD templateId, LANGID language) {
+  HMODULE module = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (module == nullptr) return std::nullopt;
+  std::optional<SCompiledTemplate> result;
+  HRSRC found = FindResourceExW(module, RT_DIALOG, MAKEINTRESOURCEW(templateId), language);
+  HGLOBAL loaded = found != nullptr ? LoadResource(module, found) : nullptr;
+  const auto* data = loaded != nullptr ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
+  if (data != nullptr) {
+    CTemplateReader in(data, SizeofResource(module, found));
+    SCompiledTemplate compiled;
+    const WORD version = in.Read<WORD>();
+    const WORD signature = in.Read<WORD>();
+    in.Read<DWORD>();  // help id
+    compiled.exStyle = in.Read<DWORD>();
+    compiled.style = in.Read<DWORD>();
+    const WORD items = in.Read<WORD>();
+    in.Skip(4 * sizeof(short));  // x, y, cx, cy
+    in.SkipNameOrOrdinal();      // menu
+    in.SkipNameOrOrdinal();      // class
+    in.SkipNameOrOrdinal();      // caption
+    if (compiled.style & DS_SETFONT) {
+      in.Skip(sizeof(WORD) + sizeof(WORD) + 2 * sizeof(BYTE));  // point size, weight, italic, charset
+      in.SkipNameOrOrdinal();                                   // typeface
+    }
+    for (WORD i = 0; i < items && !in.Failed(); ++i) {
+      in.AlignToDword();
+      in.Read<DWORD>();  // help id
+      in.Read<DWORD>();  // extended style
+      compiled.controlStyles.push_back(in.Read<DWORD>());
+      in.Skip(4 * sizeof(short) + sizeof(DWORD));  // x, y, cx, cy, id
+      in.SkipNameOrOrdinal();                      // class
+      in.SkipNameOrOrdinal();                      // text
+      in.Skip(in.Read<WORD>());                    // creation data
+    }
+    if (version == 1 && signature == 0xFFFF && !in.Failed()) result = compiled;
+  }
+  FreeLibrary(module);
+  return result;
 }

@@ -24,12 +24,21 @@ struct SAppFolder {
   bool otherArchitecture = false;    // the modules of the other architecture
 };
 
+// The style words of a dialog template as compiled into a program's resources.
+struct SCompiledTemplate {
+  DWORD style = 0, exStyle = 0;
+  std::vector<DWORD> controlStyles;  // in template order
+};
+std::optional<SCompiledTemplate> ReadCompiledTemplate(const std::wstring& program, WORD templateId, LANGID language);
+
 class CCrashpostRun {
  public:
   CCrashpostRun(const std::string& name, const SAppFolder& folder);
   ~CCrashpostRun();
 
-  void Start(const std::wstring& arguments);
+  // The arguments follow the program's quoted name after a blank, or straight away when they
+  // begin with a character up to U+0020 themselves. False when the process did not start.
+  bool Start(const std::wstring& arguments);
   // The report dialog of this process, or null when none appeared within the time.
   HWND WaitForDialog(DWORD timeoutMs = 20000);
   // Waits for the process to end by itself; true when it did within the time.

@@ -115,7 +115,26 @@ struct SControlRow {
   bool visible;
   bool tabStop;
   DWORD styleBits;  // kind-specific style bits that must be set
+  // The whole style word in the program's resources: the defaults of the Microsoft resource
+  // compiler's statement for this control, with the styles the script names added or removed.
+  DWORD compiledStyle;
 };
+
+// WS_CHILD and WS_VISIBLE, with which the resource compiler starts every control.
+constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+
+// Minimises (SW_MINIMIZE) or restores another process's window and waits for the new state.
+// Under Wine, on a busy machine, such a request now and then comes to nothing (measured: about
+// one in fifteen, never seen again within five seconds), so it is asked again every half second.
+bool ShowAndWait(HWND window, int command) {
+  const bool iconic = command == SW_MINIMIZE;
+  for (int i = 0; i < 200; ++i) {
+    if (i % 20 == 0) ShowWindow(window, command);
+    Sleep(25);
+    if ((IsIconic(window) != FALSE) == iconic) return true;
+  }
+  return false;
+}
 
 void ExpectTemplateLayout(CCrashpostRun& run) {
   HWND dialog = run.Dialog();
@@ -126,22 +145,39 @@ void ExpectTemplateLayout(CCrashpostRun& run) {
   EXPECT_EQ(GetMenu(dialog), nullptr);
   EXPECT_EQ(LOWORD(SendMessageW(dialog, DM_GETDEFID, 0, 0)), IDOK);
 
+  const DWORD edit = kChild | ES_LEFT | WS_BORDER | WS_TABSTOP;
   const std::vector<SControlRow> rows = {
-      {IDOK, L"Button", L"发送", 156, 126, 31, 13, true, true, BS_DEFPUSHBUTTON},
-      {IDCANCEL, L"Button", L"取消", 192, 126, 31, 13, true, true, 0},
-      {0xFFFF, L"Static", L"填写问题描述:", 10, 35, 44, 8, true, false, 0},
-      {IDC_CHECK_DEBUGGER, L"Button", L" 将Dr.watson作为默认的程序调试器", 2, 132, 44, 10, false, true, BS_AUTOCHECKBOX},
+      {IDOK, L"Button", L"发送", 156, 126, 31, 13, true, true, BS_DEFPUSHBUTTON, kChild | BS_DEFPUSHBUTTON | WS_TABSTOP},
+      {IDCANCEL, L"Button", L"取消", 192, 126, 31, 13, true, true, 0, kChild | BS_PUSHBUTTON | WS_TABSTOP},
+      {0xFFFF, L"Static", L"填写问题描述:", 10, 35, 44, 8, true, false, 0, kChild | SS_LEFT | WS_GROUP},
+      {IDC_CHECK_DEBUGGER, L"Button", L" 将Dr.watson作为默认的程序调试器", 2, 132, 44, 10, false, true, BS_AUTOCHECKBOX,
+       WS_CHILD | BS_AUTOCHECKBOX | WS_TABSTOP},
       {IDC_STATIC_APOLOGY, L"Static",
        L"程序遇到问题，我们对此引起的不便表示抱歉。我们已经产生了一个关于此错误的报告,我们希望您选择发送此报告给我们以帮助改善Pellorin的质量。",
-       9, 6, 217, 29, true, false, 0},
-      {IDC_CHECK_PROGRAM_INFO, L"Button", L" 程序信息", 4, 132, 38, 10, false, true, BS_AUTOCHECKBOX},
-      {0xFFFF, L"Static", L"附件:", 7, 100, 18, 9, false, false, 0},
-      {IDC_EDIT_SUBJECT, L"Edit", L"", 1, 114, 31, 12, false, true, WS_BORDER | ES_AUTOHSCROLL},
-      {0xFFFF, L"Static", L"标题:", 5, 86, 18, 8, false, false, 0},
+       9, 6, 217, 29, true, false, 0, kChild | SS_LEFT | WS_GROUP},
+      {IDC_CHECK_PROGRAM_INFO, L"Button", L" 程序信息", 4, 132, 38, 10, false, true, BS_AUTOCHECKBOX,
+       WS_CHILD | BS_AUTOCHECKBOX | WS_TABSTOP},
+      // Hidden labels keep the WS_GROUP of their statement.
+      {0xFFFF, L"Static", L"附件:", 7, 100, 18, 9, false, false, 0, WS_CHILD | SS_LEFT | WS_GROUP},
+      {IDC_EDIT_SUBJECT, L"Edit", L"", 1, 114, 31, 12, false, true, WS_BORDER | ES_AUTOHSCROLL,
+       (edit & ~WS_VISIBLE) | ES_AUTOHSCROLL},
+      {0xFFFF, L"Static", L"标题:", 5, 86, 18, 8, false, false, 0, WS_CHILD | SS_LEFT | WS_GROUP},
       {IDC_EDIT_DESCRIPTION, L"Edit", L"", 10, 46, 213, 76, true, true,
-       WS_BORDER | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_HSCROLL},
-      {IDC_BUTTON_ERROR_LOG, L"Button", L"错误日志", 14, 126, 31, 13, true, true, 0},
+       WS_BORDER | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_HSCROLL,
+       edit | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_HSCROLL},
+      {IDC_BUTTON_ERROR_LOG, L"Button", L"错误日志", 14, 126, 31, 13, true, true, 0,
+       WS_CHILD | BS_PUSHBUTTON | WS_TABSTOP},
   };
+  const auto compiled =
+      ReadCompiledTemplate(g_paths.crashpost, IDD_CRASHPOST_DIALOG, MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED));
+  ASSERT_TRUE(compiled.has_value()) << "no readable template 102 in the program";
+  EXPECT_EQ(compiled->style, DWORD{DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU});
+  EXPECT_EQ(compiled->exStyle, DWORD{WS_EX_APPWINDOW});
+  ASSERT_EQ(compiled->controlStyles.size(), rows.size());
+  for (std::size_t c = 0; c < rows.size(); ++c) {
+    EXPECT_EQ(compiled->controlStyles[c], rows[c].compiledStyle) << "compiled style of control " << c;
+  }
+
   RECT client{};
   GetClientRect(dialog, &client);
   // Dialog units to pixels by the dialog's own scale: it is 234 x 142 units.
@@ -185,13 +221,9 @@ void ExpectTemplateLayout(CCrashpostRun& run) {
   // Wine answers WM_GETICON and WM_QUERYDRAGICON only inside the dialog's own process, so the
   // icon is seen here only through painting: minimised, the dialog draws it; restored, it goes
   // on as before.
-  ShowWindow(dialog, SW_MINIMIZE);
-  // The dialog's own thread carries the change out; right after the session started it can lag.
-  for (int i = 0; i < 100 && !IsIconic(dialog); ++i) Sleep(20);
-  EXPECT_TRUE(IsIconic(dialog));
+  EXPECT_TRUE(ShowAndWait(dialog, SW_MINIMIZE));
   RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-  ShowWindow(dialog, SW_RESTORE);
-    EXPECT_FALSE(IsIconic(dialog));
+  EXPECT_TRUE(ShowAndWait(dialog, SW_RESTORE));
 }
 
 std::string Base64Decode(const std::string& text) {
@@ -349,6 +381,10 @@ std::vector<SScenario> Scenarios() {
                     [] { return Opening() + Sent(kSlowSubject, kDefaultBody) + Closing(); }});
   }
 
+  // The runtime skips every character up to U+0020 after the program's name, not only blanks.
+  rows.push_back({"VerticalTabAfterTheNameIsTheAutomaticReport", L"\vPellorin", {}, false, nullptr, nullptr,
+                  [] { return Opening() + Sent(kSlowSubject, kDefaultBody) + Closing(); }});
+
   rows.push_back({"NameFollowedByAWordShowsTheDialog", L"Pellorin now", {}, true, nullptr, ClickSend,
                   [] { return Opening() + Sent(kSlowSubject, kDefaultBody) + Closing(); }});
 
@@ -489,7 +525,7 @@ TEST_P(Crashpost, Scenario) {
   }
   CCrashpostRun run(s.name, s.folder);
   if (s.before) s.before(run);
-  run.Start(s.arguments);
+  ASSERT_TRUE(run.Start(s.arguments)) << "Crashpost did not start";
   if (s.dialogShown) {
     ASSERT_NE(run.WaitForDialog(), nullptr) << "no dialog";
     if (s.act) s.act(run);
