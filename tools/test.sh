@@ -25,5 +25,9 @@ ctest --preset native-asan || status=1
 echo "== Windows x64 tests under Wine =="
 ctest --preset windows || status=1
 echo "== Windows x86 tests under Wine's 32-bit side =="
+probe=build/windows-x86/apps/purgelet/Purgelet.exe
+if ! bash cmake/wine-loader.sh "$probe" >/dev/null 2>&1; then
+  echo "Wine's 32-bit side cannot run on this machine: the x86 programs are built, their tests are skipped."
+fi
 ctest --preset windows-x86 || status=1
 exit $status
