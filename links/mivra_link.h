@@ -1,5 +1,6 @@
 // The link model: one abstract base and one class per link kind, and the factory that turns
-// a "mivra://" or "ed2k://" link text into a link object.
+// a "mivra://" or "ed2k://" link text into a link object. The kinds know only this base; the
+// factory (link_factory.cpp) knows every kind.
 #pragma once
 
 #include <cstddef>
