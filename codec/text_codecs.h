@@ -1,17 +1,13 @@
 // Percent escapes, UTF-8 and ANSI conversions shared by the link parser and the binary stream.
-// All are pure functions; only HexDigitValue throws because of its input.
+// All are pure functions; none throws because of its input.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-// The link parser rejects a text by throwing one of these constant messages.
-using LinkError = const char16_t*;
-inline constexpr LinkError kErrorDigit = u"error digit";
-
 bool IsHexChar(char16_t c);
-// 0..15 for 0-9, A-F, a-f; throws kErrorDigit for anything else.
+// 0..15 for 0-9, A-F, a-f; -1 for anything else, which the caller rejects in its own terms.
 int HexDigitValue(char16_t c);
 
 std::u16string PercentDecode(std::u16string_view text);

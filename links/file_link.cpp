@@ -44,7 +44,10 @@ CMivraFileLink::CMivraFileLink(const LinkFields& options, const std::u16string* 
   if (size == 0) throw kNotAFileLink;
   hashText = hashField;
   for (std::size_t i = 0; i < hash.size(); ++i) {
-    hash[i] = static_cast<std::uint8_t>(HexDigitValue(hashField[2 * i]) * 16 + HexDigitValue(hashField[2 * i + 1]));
+    const int high = HexDigitValue(hashField[2 * i]);
+    const int low = HexDigitValue(hashField[2 * i + 1]);
+    if (high < 0 || low < 0) throw kErrorDigit;
+    hash[i] = static_cast<std::uint8_t>(high * 16 + low);
   }
 
   ReadOptions(options);

@@ -43,16 +43,7 @@ TEST(TextCodecs, HexDigitsAreExactlyTheTwentyTwoAsciiOnes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.c));
     EXPECT_EQ(IsHexChar(c.c), c.value >= 0);
-    if (c.value >= 0) {
-      EXPECT_EQ(HexDigitValue(c.c), c.value);
-    } else {
-      try {
-        HexDigitValue(c.c);
-        ADD_FAILURE() << "no exception";
-      } catch (LinkError e) {
-        EXPECT_EQ(std::u16string(e), u"error digit");
-      }
-    }
+    EXPECT_EQ(HexDigitValue(c.c), c.value);
   }
 }
 

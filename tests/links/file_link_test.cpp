@@ -37,6 +37,7 @@ TEST(FileLink, ChecksNameSizeAndHash) {
   const std::u16string hash31 = kHash.substr(1);
   const std::u16string hash33 = kHash + u"0";
   const std::u16string hashG = u"G" + kHash.substr(1);
+  const std::u16string lastDigitFullWidth = kHash.substr(0, 31) + u"\xFF10";
   struct SCase {
     std::u16string name, size, hash;
     LinkError error;
@@ -56,6 +57,7 @@ TEST(FileLink, ChecksNameSizeAndHash) {
       {u"a", u"1", hash33, kErrorHash},
       {u"a", u"0", hash31, kErrorHash},  // the hash length is checked before the size
       {u"a", u"1", hashG, kErrorDigit},
+      {u"a", u"1", lastDigitFullWidth, kErrorDigit},
       {u"a", u"0", hashG, kNotAFileLink},  // and the size before the digits
   };
   for (const SCase& c : cases) {
