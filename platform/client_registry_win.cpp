@@ -1,25 +1,15 @@
 #include "platform/client_registry.h"
 
 #include <memory>
-#include <type_traits>
-#include <vector>
 
-#include "platform/registry_text.h"
+#include "platform/win/registry_key.h"
 #include "platform/win32.h"
-
-static_assert(kRegistryTypeText == REG_SZ && kRegistryTypeExpandText == REG_EXPAND_SZ);
 
 namespace {
 
-struct SKeyCloser {
-  void operator()(HKEY key) const { RegCloseKey(key); }
-};
-// An open registry key; null is the invalid value.
-using ScopedKey = std::unique_ptr<std::remove_pointer_t<HKEY>, SKeyCloser>;
-
 class CClientKey final : public IClientKey {
  public:
-  explicit CClientKey(ScopedKey key) : key_(std::move(key)) {}
+  explicit CClientKey(ScopedRegistryKey key) : key_(std::move(key)) {}
 
   std::uint64_t ReadQword(const char16_t* name) const override {
     unsigned char buffer[8] = {};
@@ -39,25 +29,19 @@ class CClientKey final : public IClientKey {
   }
 
   std::u16string ReadText(const char16_t* name, std::size_t capacity) const override {
-    // The buffer starts zeroed; a value larger than it fails with ERROR_MORE_DATA.
-    std::vector<unsigned char> buffer(capacity * sizeof(char16_t), 0);
-    DWORD type = REG_NONE;
-    DWORD size = static_cast<DWORD>(buffer.size());
-    if (RegQueryValueExW(key_.get(), W(name), nullptr, &type, buffer.data(), &size) != ERROR_SUCCESS) return {};
-    if (size > buffer.size()) return {};
-    return TextFromRegistryValue(type, buffer.data(), size, capacity);
+    return ReadRegistryText(key_.get(), name, capacity);
   }
 
  private:
-  ScopedKey key_;
+  ScopedRegistryKey key_;
 };
 
 class CSystemRegistry final : public IClientRegistry {
  public:
   std::unique_ptr<IClientKey> OpenClientKey() override {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, W(kClientKeyPath), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return nullptr;
-    return std::make_unique<CClientKey>(ScopedKey(key));
+    ScopedRegistryKey key = OpenRegistryKey(HKEY_CURRENT_USER, kClientKeyPath, KEY_ALL_ACCESS);
+    if (!key) return nullptr;
+    return std::make_unique<CClientKey>(std::move(key));
   }
 };
 
