@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "platform/ascii_case.h"
 #include "platform/code_page.h"
 #include "platform/native_text.h"
 #include "platform/settings_file.h"
@@ -17,16 +18,6 @@ std::u16string_view Trim(std::u16string_view s) {
   while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
   while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
   return s;
-}
-
-char16_t FoldAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
-
-bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-  }
-  return true;
 }
 
 // The file as UTF-16: a UTF-16LE byte-order mark selects UTF-16 and a UTF-8 one UTF-8; a file
