@@ -21,23 +21,7 @@ std::string Utf16ToUtf8(std::u16string_view text) {
 std::u16string Utf8ToUtf16(std::string_view bytes) {
   std::u16string out;
   out.reserve(bytes.size());
-  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    if (in[i] < 0x80) {
-      out.push_back(in[i++]);
-      continue;
-    }
-    const std::size_t len = Utf8SequenceLength(in + i, bytes.size() - i);
-    char32_t c = 0;
-    if (len == 0 || !DecodeUtf8Sequence(in + i, len, &c) || IsSurrogate(c)) {
-      out.push_back(u'\uFFFD');  // one for each byte that starts nothing
-      ++i;
-      continue;
-    }
-    AppendUtf16(out, c);
-    i += len;
-  }
+  AppendWellFormedUtf8(bytes, out, true);
   return out;
 }
 

@@ -56,3 +56,25 @@ void AppendUtf16(std::u16string& out, char32_t cp) {
     out.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
   }
 }
+
+bool AppendWellFormedUtf8(std::string_view bytes, std::u16string& out, bool replaceFaults) {
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    if (in[i] < 0x80) {
+      out.push_back(in[i++]);
+      continue;
+    }
+    const std::size_t len = Utf8SequenceLength(in + i, bytes.size() - i);
+    char32_t cp = 0;
+    if (len == 0 || !DecodeUtf8Sequence(in + i, len, &cp) || IsSurrogate(cp)) {
+      if (!replaceFaults) return false;
+      out.push_back(u'\uFFFD');
+      ++i;
+      continue;
+    }
+    AppendUtf16(out, cp);
+    i += len;
+  }
+  return true;
+}

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 constexpr bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 constexpr bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
@@ -34,3 +35,8 @@ std::size_t EncodeUtf8(char32_t codePoint, unsigned char* out);
 
 // One code point below U+110000 as one UTF-16 unit, or as a surrogate pair from U+10000 up.
 void AppendUtf16(std::u16string& out, char32_t codePoint);
+
+// Well-formed UTF-8 (no encoded surrogates either) appended to `out` as UTF-16. A byte that
+// starts no well-formed sequence becomes U+FFFD when `replaceFaults` is set, and the decoding
+// goes on with the next byte; otherwise it ends there and the result is false.
+bool AppendWellFormedUtf8(std::string_view bytes, std::u16string& out, bool replaceFaults);

@@ -60,20 +60,7 @@ class CLineReader {
 // Well-formed UTF-8 only: no overlong forms, no encoded surrogates, nothing above U+10FFFF.
 bool DecodeUtf8Line(const std::string& bytes, std::u16string& text) {
   text.clear();
-  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    if (in[i] < 0x80) {
-      text.push_back(in[i++]);
-      continue;
-    }
-    const std::size_t len = Utf8SequenceLength(in + i, bytes.size() - i);
-    char32_t cp = 0;
-    if (len == 0 || !DecodeUtf8Sequence(in + i, len, &cp) || IsSurrogate(cp)) return false;
-    AppendUtf16(text, cp);
-    i += len;
-  }
-  return true;
+  return AppendWellFormedUtf8(bytes, text, false);
 }
 
 // Four hexadecimal digits per code unit, most significant first.
