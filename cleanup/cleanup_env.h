@@ -1,5 +1,7 @@
 // Everything one Purgelet pass touches outside its own memory. The program wires the system's
-// implementations; tests and purgelet-inspect wire their own.
+// implementations and tests wire fakes. purgelet-inspect's dry run wires the system's for what
+// it only reads (settings, disk, folder, task list) and its own for the rest: a registry key
+// that writes nothing, a remover that deletes nothing, and a clock set to the chosen time.
 #pragma once
 
 #include <string>

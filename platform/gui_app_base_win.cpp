@@ -17,7 +17,8 @@ int RunGuiApp(HINSTANCE instance, const std::wstring& arguments) {
   if (app == nullptr) return 1;
   app->m_hInstance = instance;
   app->m_strCmdLine = arguments;
-  if (!app->InitInstance()) return app->ExitInstance();
-  // None of our programs keeps running after InitInstance; a message loop would belong here.
+  // None of our programs keeps running after InitInstance: whatever it returns, no message loop
+  // runs and ExitInstance gives the exit code.
+  app->InitInstance();
   return app->ExitInstance();
 }
