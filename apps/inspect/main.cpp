@@ -30,11 +30,6 @@ int Dispatch(const Args& all) {
 
 }  // namespace
 
-int UsageError(std::FILE* err, const char* message) {
-  std::fprintf(err, "%s\n", message);
-  return 2;
-}
-
 #ifdef _WIN32
 int wmain(int argc, wchar_t** argv) {
   Args args;

@@ -6,34 +6,13 @@
 #include <iterator>
 #include <string>
 
-#include "apps/inspect/inspect.h"
+#include "tests/inspect/command_run.h"
 #include "tests/support/task_list_writer.h"
 #include "tests/support/temp_folder.h"
 
-// The program's own definition lives beside main(), which this test does not link.
-int UsageError(std::FILE* err, const char* message) {
-  std::fprintf(err, "%s\n", message);
-  return 2;
-}
-
 namespace {
 
-struct SRun {
-  int code;
-  std::string out;
-};
-
-SRun RunTaskList(const CTempFolder& dir, const Args& args) {
-  const auto outPath = dir.path() / "stdout";
-  const auto errPath = dir.path() / "stderr";
-  std::FILE* out = std::fopen(outPath.string().c_str(), "wb");
-  std::FILE* err = std::fopen(errPath.string().c_str(), "wb");
-  const int code = RunTaskListCommand(args, nullptr, out, err);
-  std::fclose(out);
-  std::fclose(err);
-  std::ifstream file(outPath, std::ios::binary);
-  return {code, std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>())};
-}
+SCommandRun RunTaskList(const Args& args) { return RunCommand(RunTaskListCommand, args); }
 
 const std::u16string kFile = u"mivra://|file|Movie.avi|5|0123456789ABCDEF0123456789ABCDEF|/";
 
@@ -45,7 +24,7 @@ TEST(InspectTaskList, TasksAndTheirNamesAsOneJsonObject) {
                               {},
                               {STaskFixture{0, u"", 0, std::u16string(u"a\0b", 3), 0, {}}}}};
   ASSERT_TRUE(WriteFileBytes(dir.path() / "t.pqx", TaskListBytes(groups)));
-  const SRun run = RunTaskList(dir, {(dir.path() / "t.pqx").u16string()});
+  const SCommandRun run = RunTaskList({(dir.path() / "t.pqx").u16string()});
   EXPECT_EQ(run.code, 0);
   EXPECT_EQ(run.out,
             "{\"tasks\":[{\"value1\":4294967295,\"text1\":\"t\\u00221\\u00e9\",\"value2\":7,\"text2\":\"\","
@@ -57,22 +36,22 @@ TEST(InspectTaskList, TasksAndTheirNamesAsOneJsonObject) {
 
 TEST(InspectTaskList, UnopenableDamagedAndWrongArguments) {
   CTempFolder dir;
-  const SRun missing = RunTaskList(dir, {(dir.path() / "absent.pqx").u16string()});
+  const SCommandRun missing = RunTaskList({(dir.path() / "absent.pqx").u16string()});
   EXPECT_EQ(missing.code, 1);
   EXPECT_EQ(missing.out, "{\"tasks\":null,\"names\":[],\"state\":\"absent\"}\n");
-  const SRun folder = RunTaskList(dir, {dir.path().u16string()});
+  const SCommandRun folder = RunTaskList({dir.path().u16string()});
   EXPECT_EQ(folder.code, 1);
   EXPECT_EQ(folder.out, "{\"tasks\":null,\"names\":[],\"state\":\"unreadable\"}\n");
 
   const std::string bytes = TaskListBytes({{{STaskFixture{1, u"", 0, u"", 0, {kFile}}, STaskFixture{2, u"", 0, u"", 0, {kFile}}}}});
   ASSERT_TRUE(WriteFileBytes(dir.path() / "d.pqx", bytes.substr(0, bytes.size() - 20)));
-  const SRun damaged = RunTaskList(dir, {(dir.path() / "d.pqx").u16string()});
+  const SCommandRun damaged = RunTaskList({(dir.path() / "d.pqx").u16string()});
   EXPECT_EQ(damaged.code, 0);
   EXPECT_EQ(damaged.out,
             "{\"tasks\":[{\"value1\":1,\"text1\":\"\",\"value2\":0,\"text2\":\"\",\"value64\":0,\"links\":"
             "[\"mivra://|file|Movie.avi|5|0123456789ABCDEF0123456789ABCDEF|/\"]}],\"names\":[\"Movie\"],"
             "\"state\":\"damaged\"}\n");
 
-  EXPECT_EQ(RunTaskList(dir, {}).code, 2);
-  EXPECT_EQ(RunTaskList(dir, {u"a", u"b"}).code, 2);
+  EXPECT_EQ(RunTaskList({}).code, 2);
+  EXPECT_EQ(RunTaskList({u"a", u"b"}).code, 2);
 }

@@ -2,49 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
-#include "apps/inspect/inspect.h"
-#include "tests/support/temp_folder.h"
-
-// The program's own definition lives beside main(), which this test does not link.
-int UsageError(std::FILE* err, const char* message) {
-  std::fprintf(err, "%s\n", message);
-  return 2;
-}
+#include "tests/inspect/command_run.h"
 
 namespace {
 
-struct SRun {
-  int code;
-  std::string out;
-  std::string err;
-};
+SCommandRun RunLink(const Args& args, const std::string& input) { return RunCommand(RunLinkCommand, args, input); }
 
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-SRun RunLink(const Args& args, const std::string& input) {
-  const CTempFolder folder;
-  const auto& dir = folder.path();
-  const auto inPath = dir / "link_command_test.in";
-  const auto outPath = dir / "link_command_test.out";
-  const auto errPath = dir / "link_command_test.err";
-  std::ofstream(inPath, std::ios::binary) << input;
-  std::FILE* in = std::fopen(inPath.string().c_str(), "rb");
-  std::FILE* out = std::fopen(outPath.string().c_str(), "wb");
-  std::FILE* err = std::fopen(errPath.string().c_str(), "wb");
-  const int code = RunLinkCommand(args, in, out, err);
-  std::fclose(in);
-  std::fclose(out);
-  std::fclose(err);
-  return {code, ReadAll(outPath), ReadAll(errPath)};
-}
+}  // namespace
 
 TEST(InspectLink, WritesOneJsonLinePerLinkOfEveryKind) {
   const std::string input =
@@ -72,7 +38,7 @@ TEST(InspectLink, WritesOneJsonLinePerLinkOfEveryKind) {
       "\n"
       R"({"link":{"kind":5,"text":"mivra://|xtp|ftp://h/d/a.avi|/","ed2k":null,"url":"ftp://h/d/a.avi","fileName":"a.avi"}})"
       "\n";
-  const SRun run = RunLink({}, input);
+  const SCommandRun run = RunLink({}, input);
   EXPECT_EQ(run.code, 0);
   EXPECT_EQ(run.out, expected);
   EXPECT_EQ(run.err, "");
@@ -132,19 +98,17 @@ TEST(InspectLink, Utf16HexGivesAnyCodeUnit) {
       "\n"
       R"({"link":null})"
       "\n";
-  const SRun run = RunLink({u"--utf16-hex"}, input);
+  const SCommandRun run = RunLink({u"--utf16-hex"}, input);
   EXPECT_EQ(run.code, 0);
   EXPECT_EQ(run.out, expected);
 }
 
 TEST(InspectLink, RejectsUnknownArguments) {
   for (const Args& args : {Args{u"--utf8"}, Args{u"--utf16-hex", u"--utf16-hex"}, Args{u"x"}}) {
-    const SRun run = RunLink(args, "mivra://|xtp|x\n");
+    const SCommandRun run = RunLink(args, "mivra://|xtp|x\n");
     EXPECT_EQ(run.code, 2);
     EXPECT_EQ(run.out, "");
     ASSERT_FALSE(run.err.empty());
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1);
   }
 }
-
-}  // namespace

@@ -16,12 +16,6 @@
 #include "tests/support/task_list_writer.h"
 #include "tests/support/temp_folder.h"
 
-// The program's own definition lives beside main(), which this test does not link.
-int UsageError(std::FILE* err, const char* message) {
-  std::fprintf(err, "%s\n", message);
-  return 2;
-}
-
 namespace {
 
 namespace fs = std::filesystem;

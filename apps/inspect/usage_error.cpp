@@ -1,0 +1,8 @@
+#include <cstdio>
+
+#include "apps/inspect/inspect.h"
+
+int UsageError(std::FILE* err, const char* message) {
+  std::fprintf(err, "%s\n", message);
+  return 2;
+}
