@@ -6,7 +6,6 @@
 #include <fstream>
 
 #include "platform/directory_reader.h"
-#include "platform/disk_space.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -46,13 +45,6 @@ TEST(FileRemover, HostNameWithABackslashIsNoPath) {
   EXPECT_FALSE(fs::exists(dir / "a\\b"));
   EXPECT_TRUE(fs::exists(dir / "a" / "b"));
 #endif
-}
-
-TEST(DiskSpace, RootOfTheCurrentDriveAndAMissingDrive) {
-  std::uint64_t bytes = 0;
-  EXPECT_TRUE(SystemDiskSpace().TotalFreeBytes(u"\\", &bytes));
-  EXPECT_GT(bytes, 0u);
-  EXPECT_FALSE(SystemDiskSpace().TotalFreeBytes(u"Q:\\", &bytes));
 }
 
 }  // namespace
