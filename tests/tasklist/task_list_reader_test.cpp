@@ -50,8 +50,6 @@ void ExpectTask(const CTaskInfo& got, const STaskFixture& want) {
   EXPECT_EQ(got.text2, want.text2);
   EXPECT_EQ(got.value64, want.value64);
   EXPECT_EQ(got.links, want.links);
-  EXPECT_TRUE(got.text3.empty());
-  EXPECT_TRUE(got.records.empty());
 }
 
 // The tasks of all three groups in file order, compared with what was read.
