@@ -2,7 +2,7 @@
 // false so that no message loop runs and the process ends with exit code 0.
 #pragma once
 
-#include "platform/app_base.h"
+#include "platform/app/app_base.h"
 
 class CPurgeletApp final : public CAppBase {
  public:

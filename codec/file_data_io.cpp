@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "codec/text_codecs.h"
-#include "platform/mem_file.h"
+#include "platform/stream/mem_file.h"
 
 namespace {
 

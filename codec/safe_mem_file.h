@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "codec/file_data_io.h"
-#include "platform/mem_file.h"
+#include "platform/stream/mem_file.h"
 
 class CSafeMemFile : public CMemFile, public CFileDataIO {
  public:

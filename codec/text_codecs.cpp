@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/code_page.h"
-#include "platform/utf8.h"
+#include "platform/text/utf8.h"
 
 bool IsHexChar(char16_t c) {
   return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');

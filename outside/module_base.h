@@ -7,7 +7,7 @@
 
 #include "outside/journal.h"
 #include "report/report_interfaces.h"
-#include "platform/win32.h"
+#include "platform/win/win32.h"
 
 // Set by each module's DllMain.
 extern HMODULE g_thisModule;

@@ -1,7 +1,7 @@
 // The report program's application object: builds the report dialog, runs it once, ends.
 #pragma once
 
-#include "platform/gui_app_base.h"
+#include "platform/app/gui_app_base.h"
 
 class CCrashpostApp : public CGuiAppBase {
  public:

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/dialog_base.h"
+#include "platform/app/dialog_base.h"
 #include "report/email_info.h"
 
 class CCrashpostDlg : public CDialogBase {

@@ -2,7 +2,7 @@
 // interface, and the recipient that the configuration module supplies.
 #pragma once
 
-#include "platform/win32.h"
+#include "platform/win/win32.h"
 #include "report/module_loader.h"
 #include "report/report_interfaces.h"
 

@@ -2,7 +2,7 @@
 // until Unload or the end of the loader.
 #pragma once
 
-#include "platform/win32.h"
+#include "platform/win/win32.h"
 
 class CModuleLoader {
  public:

@@ -3,7 +3,7 @@
 // arguments and identifiers are fixed; every slot keeps its place even where we never call it.
 #pragma once
 
-#include "platform/win32.h"
+#include "platform/win/win32.h"
 
 #include <unknwn.h>
 

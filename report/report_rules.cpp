@@ -1,6 +1,6 @@
 #include "report/report_rules.h"
 
-#include "platform/ascii_case.h"
+#include "platform/text/ascii_case.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstring>
 
-#include "platform/archive_reader.h"
+#include "platform/stream/archive_reader.h"
 #include "platform/code_page.h"
 #include "platform/file_system.h"
 #include "platform/read_only_file.h"

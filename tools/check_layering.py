@@ -3,7 +3,7 @@
 include that goes against the layering.
 
 A unit is a header with the .cpp files that implement it: x.h, x.cpp and the halves of a seam
-(x_win.cpp, x_portable.cpp, or win/x.cpp and posix/x.cpp one folder down). A .cpp without a
+(win/x.cpp and posix/x.cpp one folder down, or x_win.cpp and x_portable.cpp beside it). A .cpp without a
 header of its own is a unit by itself.
 
 Usage: check_layering.py ROOT
@@ -27,7 +27,7 @@ ALLOWED = {
 # The stand-ins for the maker's modules share nothing of the product but the module contract
 # they implement and the one way into <windows.h>.
 ALLOWED_FILES = {
-    "outside": {"report/report_interfaces.h", "platform/win32.h"},
+    "outside": {"report/report_interfaces.h", "platform/win/win32.h"},
 }
 HALF_SUFFIXES = ("_win", "_portable", "_posix")
 HALF_FOLDERS = ("win", "posix")

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/dll_search.h"
-#include "platform/gui_app_base.h"
-#include "platform/win32.h"
+#include "platform/app/gui_app_base.h"
+#include "platform/win/win32.h"
 #include "report/crashpost_app.h"
 #include "report/report_rules.h"
 

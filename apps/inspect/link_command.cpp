@@ -15,7 +15,7 @@
 #include "links/server_list_link.h"
 #include "links/url_link.h"
 #include "links/xtp_link.h"
-#include "platform/utf8.h"
+#include "platform/text/utf8.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/registry_text.h"
+#include "platform/text/registry_text.h"
 
 static_assert(kRegistryTypeText == REG_SZ && kRegistryTypeExpandText == REG_EXPAND_SZ);
 

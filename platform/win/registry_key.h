@@ -6,7 +6,7 @@
 #include <string>
 #include <type_traits>
 
-#include "platform/win32.h"
+#include "platform/win/win32.h"
 
 struct SRegistryKeyCloser {
   void operator()(HKEY key) const { RegCloseKey(key); }

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/mem_file.h"
+#include "platform/stream/mem_file.h"
 
 inline std::string StreamBytes(const CMemFile& f) {
   static const char* kDigits = "0123456789ABCDEF";

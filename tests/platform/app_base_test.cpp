@@ -1,4 +1,4 @@
-#include "platform/app_base.h"
+#include "platform/app/app_base.h"
 
 #include <gtest/gtest.h>
 

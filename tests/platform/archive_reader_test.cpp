@@ -1,4 +1,4 @@
-#include "platform/archive_reader.h"
+#include "platform/stream/archive_reader.h"
 
 #include <gtest/gtest.h>
 

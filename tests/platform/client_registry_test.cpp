@@ -5,7 +5,7 @@
 #include <string>
 
 #ifdef _WIN32
-#include "platform/win32.h"
+#include "platform/win/win32.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/mem_file.h"
+#include "platform/stream/mem_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/registry_text.h"
+#include "platform/text/registry_text.h"
 
 #include <gtest/gtest.h>
 

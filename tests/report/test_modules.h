@@ -2,7 +2,7 @@
 // through Wine's Z: drive), and a working folder with modules planted in it.
 #pragma once
 
-#include "platform/win32.h"
+#include "platform/win/win32.h"
 
 #include <initializer_list>
 #include <string>

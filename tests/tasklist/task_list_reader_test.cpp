@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/archive_reader.h"
+#include "platform/stream/archive_reader.h"
 #include "platform/code_page.h"
 #include "platform/read_only_file.h"
 #include "tests/support/fake_registry.h"

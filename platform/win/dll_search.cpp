@@ -1,0 +1,8 @@
+#include "platform/dll_search.h"
+
+#include "platform/win/win32.h"
+
+void RemoveCurrentFolderFromDllSearch() {
+  // An empty text, unlike null, removes the current folder instead of restoring it.
+  SetDllDirectoryW(L"");
+}
