@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_system.h"  // kMaxPathChars
+
 inline constexpr const char16_t* kProductName = u"Pellorin";
 inline constexpr const char16_t* kDefaultSubject = u"Pellorin Error Report";
 inline constexpr const char16_t* kSlowDownloadSubject = u"Download Speed Slow Report";
@@ -28,7 +30,6 @@ EReportMode ReportModeOf(std::u16string_view arguments);
 std::u16string ChooseSubject(std::u16string_view subjectControlText, std::u16string_view arguments);
 std::u16string ChooseBody(std::u16string_view description);
 
-inline constexpr std::size_t kMaxPathChars = 260;      // including the terminating NUL
 inline constexpr std::size_t kAppNameBufferChars = 33;  // including the terminating NUL
 
 // AppDataPath, a backslash unless it ends in one, the client's name ("Pellorin" when empty) and
