@@ -16,6 +16,8 @@
 #include "platform/waiter.h"
 #include "tasklist/task_list_state.h"
 
+namespace pellorin {
+
 // Where the names of files that tasks still refer to come from.
 class IProtectedNameSource {
  public:
@@ -44,3 +46,5 @@ inline constexpr const char16_t* kTempDirKey = u"TempDir";
 inline constexpr const char16_t* kLastCleanTimeValue = u"LastCleanTime";
 // The profile functions read into buffers of this many characters.
 inline constexpr std::size_t kSettingsTextCapacity = 260;
+
+}  // namespace pellorin

@@ -5,6 +5,8 @@
 
 #include "platform/text/ascii_case.h"
 
+namespace pellorin {
+
 namespace {
 
 std::u16string_view UpToNul(std::u16string_view text) { return text.substr(0, text.find(u'\0')); }
@@ -170,3 +172,5 @@ std::vector<std::u16string> SelectForDeletion(const std::vector<std::u16string>&
   }
   return doomed;
 }
+
+}  // namespace pellorin

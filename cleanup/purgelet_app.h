@@ -4,7 +4,11 @@
 
 #include "platform/app/app_base.h"
 
+namespace pellorin {
+
 class CPurgeletApp final : public CAppBase {
  public:
   bool InitInstance() override;
 };
+
+}  // namespace pellorin

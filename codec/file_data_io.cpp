@@ -8,6 +8,8 @@
 #include "codec/text_codecs.h"
 #include "platform/stream/mem_file.h"
 
+namespace pellorin {
+
 namespace {
 
 // Texts this short, the usual case, never touch the heap.
@@ -220,3 +222,5 @@ void CFileDataIO::WriteLongCountedText(const std::u16string& text, TextEncoding 
   EncodeText(text, encoding, encoded);
   WriteCountedBytes(*this, encoded.bytes, encoded.count, true);
 }
+
+}  // namespace pellorin

@@ -8,6 +8,8 @@
 #include "codec/file_data_io.h"
 #include "platform/stream/mem_file.h"
 
+namespace pellorin {
+
 class CSafeMemFile : public CMemFile, public CFileDataIO {
  public:
   CSafeMemFile() = default;
@@ -44,3 +46,5 @@ class CSafeMemFile : public CMemFile, public CFileDataIO {
   void ReadBlock16(std::uint8_t* dst);
   void WriteBlock16(const std::uint8_t* src);
 };
+
+}  // namespace pellorin

@@ -7,6 +7,8 @@
 #include "platform/code_page.h"
 #include "platform/text/utf8.h"
 
+namespace pellorin {
+
 bool IsHexChar(char16_t c) {
   return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
 }
@@ -156,3 +158,5 @@ std::u16string AnsiToText(const char* bytes, std::size_t count) {
 std::size_t TextToAnsi(std::u16string_view text, char* dst, std::size_t capacity) {
   return WideToAnsiBytes(text, dst, capacity);
 }
+
+}  // namespace pellorin

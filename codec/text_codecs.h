@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace pellorin {
+
 bool IsHexChar(char16_t c);
 // 0..15 for 0-9, A-F, a-f; -1 for anything else, which the caller rejects in its own terms.
 int HexDigitValue(char16_t c);
@@ -28,3 +30,5 @@ std::u16string AnsiToText(const char* zeroTerminated);
 std::u16string AnsiToText(const char* bytes, std::size_t count);
 // Bytes written, 0 when the conversion fails (result does not fit).
 std::size_t TextToAnsi(std::u16string_view text, char* dst, std::size_t capacity);
+
+}  // namespace pellorin

@@ -8,6 +8,8 @@
 #include "links/number_text.h"
 #include "platform/url_splitter.h"
 
+namespace pellorin {
+
 namespace {
 
 constexpr char16_t kUpperHex[] = u"0123456789ABCDEF";
@@ -117,3 +119,5 @@ bool CMivraFileLink::ReadPartHashes(std::u16string_view value) {
 
 void CMivraFileLink::ToText(std::u16string& text) const { Render(text, kMivraScheme, *this); }
 void CMivraFileLink::ToEd2kText(std::u16string& text) const { Render(text, kEd2kScheme, *this); }
+
+}  // namespace pellorin

@@ -2,6 +2,8 @@
 // them (and everything else) and returns null; nothing shows them to anyone.
 #pragma once
 
+namespace pellorin {
+
 using LinkError = const char16_t*;
 
 inline constexpr LinkError kNotAFileLink = u"not a file link";
@@ -11,3 +13,5 @@ inline constexpr LinkError kErrorDigit = u"error digit";
 inline constexpr LinkError kBadPort = u"bad port";
 inline constexpr LinkError kNameOrPathEmpty = u"name or path is empty";
 inline constexpr LinkError kUrlEmpty = u"url is empty";
+
+}  // namespace pellorin

@@ -14,6 +14,8 @@
 #include "links/xtp_link.h"
 #include "platform/clock.h"
 
+namespace pellorin {
+
 namespace {
 
 using LinkPtr = std::unique_ptr<CMivraLink>;
@@ -130,3 +132,5 @@ CMivraLink* CMivraLink::CreateFromText(const char16_t* text, const IClock& clock
     return nullptr;
   }
 }
+
+}  // namespace pellorin

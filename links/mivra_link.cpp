@@ -1,5 +1,7 @@
 #include "links/mivra_link.h"
 
+namespace pellorin {
+
 CMivraLink::~CMivraLink() = default;
 
 CMivraServerListLink* CMivraLink::AsServerListLink() { return nullptr; }
@@ -25,3 +27,5 @@ std::u16string_view NextField(std::u16string_view text, std::size_t& cursor) {
   cursor = bar + 1;
   return field;
 }
+
+}  // namespace pellorin

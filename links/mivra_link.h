@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace pellorin {
+
 class IClock;
 class CMivraServerListLink;
 class CMivraServerLink;
@@ -47,3 +49,5 @@ inline constexpr std::size_t kFieldsFinished = std::u16string_view::npos;
 // rest of the text when there is no bar, finishing the cursor. A finished cursor gives the
 // empty field and stays finished.
 std::u16string_view NextField(std::u16string_view text, std::size_t& cursor);
+
+}  // namespace pellorin

@@ -15,6 +15,8 @@
 #include "outside/module_base.h"
 #include "outside/utf8.h"
 
+using namespace pellorin;
+
 namespace {
 
 constexpr const char* kModule = "harrowick";

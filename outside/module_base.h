@@ -46,7 +46,7 @@ class TRefCounted : public I {
 // The module object of both modules: Initialize, and QueryInterface that hands out a new
 // `Service` object for `serviceIid`.
 template <class Service>
-class TModuleObject final : public TRefCounted<IModuleObject> {
+class TModuleObject final : public TRefCounted<pellorin::IModuleObject> {
  public:
   TModuleObject(const char* module, const IID& serviceIid, const char* serviceName)
       : TRefCounted(module, "IModuleObject"), m_serviceIid(serviceIid), m_serviceName(serviceName) {}

@@ -6,6 +6,8 @@
 #include "outside/recipient_encoder.h"
 #include "platform/win/win32.h"
 
+using namespace pellorin;
+
 int wmain(int argc, wchar_t** argv) {
   if (argc != 2) {
     std::fputs("usage: quenlop-encode RECIPIENT\n"

@@ -3,9 +3,13 @@
 
 #include "platform/app/gui_app_base.h"
 
+namespace pellorin {
+
 class CCrashpostApp : public CGuiAppBase {
  public:
   // Always FALSE: the program ends once the dialog has closed.
   BOOL InitInstance() override;
   bool OnCommand(UINT id) override;
 };
+
+}  // namespace pellorin

@@ -11,6 +11,8 @@
 #include "report/crashpost_resource.h"
 #include "report/report_rules.h"
 
+namespace pellorin {
+
 const SMessageMapEntry<CCrashpostDlg> CCrashpostDlg::kMessageMap[] = {
     MapMessage<&CCrashpostDlg::OnPaint>(WM_PAINT),
     MapMessage<&CCrashpostDlg::OnQueryDragIcon>(WM_QUERYDRAGICON),
@@ -152,3 +154,5 @@ void CCrashpostDlg::OnErrorLog() {
   if (argument.empty()) return;
   ShellExecuteW(nullptr, L"Open", L"notepad.exe", W(argument), nullptr, SW_SHOW);
 }
+
+}  // namespace pellorin

@@ -7,6 +7,8 @@
 #include "platform/app/dialog_base.h"
 #include "report/email_info.h"
 
+namespace pellorin {
+
 class CCrashpostDlg : public CDialogBase {
  public:
   explicit CCrashpostDlg(HWND parent);
@@ -43,3 +45,5 @@ class CCrashpostDlg : public CDialogBase {
 
   static const SMessageMapEntry<CCrashpostDlg> kMessageMap[];
 };
+
+}  // namespace pellorin

@@ -6,6 +6,8 @@
 #include "report/module_loader.h"
 #include "report/report_interfaces.h"
 
+namespace pellorin {
+
 class CEmailInfo {
  public:
   CEmailInfo();
@@ -28,3 +30,5 @@ class CEmailInfo {
   IModuleObject* m_pModule = nullptr;
   CModuleLoader m_loader;
 };
+
+}  // namespace pellorin

@@ -7,6 +7,8 @@
 #include "platform/module_path.h"
 #include "report/module_path_rules.h"
 
+namespace pellorin {
+
 CModuleLoader::~CModuleLoader() { Unload(); }
 
 HRESULT CModuleLoader::Load(const wchar_t* path) {
@@ -38,3 +40,5 @@ std::wstring GetProgramFolder() {
   PathRemoveFileSpecW(W(path.data()));
   return W(path.c_str());
 }
+
+}  // namespace pellorin

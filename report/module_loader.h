@@ -4,6 +4,8 @@
 
 #include "platform/win/win32.h"
 
+namespace pellorin {
+
 class CModuleLoader {
  public:
   CModuleLoader() = default;
@@ -29,3 +31,5 @@ class CModuleLoader {
 // when the system cannot give the whole path (a program path of 260 characters or more comes
 // back cut): then no module is loaded at all.
 std::wstring GetProgramFolder();
+
+}  // namespace pellorin

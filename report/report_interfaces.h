@@ -7,6 +7,8 @@
 
 #include <unknwn.h>
 
+namespace pellorin {
+
 // The creation function exported under ordinal 1 (no name): a new module object, or null.
 struct IModuleObject;
 using CreateModuleObjectFn = IModuleObject*(WINAPI*)();
@@ -60,3 +62,5 @@ struct IConfigReader : IUnknown {
 
 inline constexpr const wchar_t* kSupportModuleFile = L"\\Harrowick.dll";
 inline constexpr const wchar_t* kConfigModuleFile = L"\\Quenlop.dll";
+
+}  // namespace pellorin

@@ -2,6 +2,8 @@
 
 #include "platform/text/ascii_case.h"
 
+namespace pellorin {
+
 namespace {
 
 // The C runtime's start-up code ends the program's name at, and skips after it, every
@@ -61,3 +63,5 @@ std::u16string QuotedNotepadArgument(std::u16string_view path) {
   quoted += u'"';
   return quoted;
 }
+
+}  // namespace pellorin

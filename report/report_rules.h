@@ -8,6 +8,8 @@
 
 #include "platform/file_system.h"  // kMaxPathChars
 
+namespace pellorin {
+
 inline constexpr const char16_t* kProductName = u"Pellorin";
 inline constexpr const char16_t* kDefaultSubject = u"Pellorin Error Report";
 inline constexpr const char16_t* kSlowDownloadSubject = u"Download Speed Slow Report";
@@ -40,3 +42,5 @@ std::u16string BuildErrorLogPath(std::u16string_view appDataPath, std::u16string
 // stays one argument and a path beginning with '/' cannot read as a switch. Empty when the path
 // cannot be quoted safely (it holds a quote itself, which no Windows file name does).
 std::u16string QuotedNotepadArgument(std::u16string_view path);
+
+}  // namespace pellorin

@@ -8,6 +8,8 @@
 #include "platform/file_system.h"
 #include "platform/read_only_file.h"
 
+namespace pellorin {
+
 namespace {
 
 constexpr const char16_t* kDataFolderValue = u"AppDataPath";
@@ -148,3 +150,5 @@ std::u16string ReadArchiveString(CArchiveReader& reader) {
   if (reader.Failed() || header.length == 0) return {};
   return header.wide ? ReadWideChars(reader, header.length) : ReadNarrowChars(reader, header.length);
 }
+
+}  // namespace pellorin

@@ -17,6 +17,8 @@
 #include "tasklist/task_info.h"
 #include "tasklist/task_list_state.h"
 
+namespace pellorin {
+
 class CArchiveReader;
 
 inline constexpr const char16_t* kTaskListFileName = u"TaskList.pqx";
@@ -40,3 +42,5 @@ void ReadTaskGroup(CArchiveReader& reader, std::vector<CTaskInfo>& tasks);
 void ReadTaskInfo(CArchiveReader& reader, CTaskInfo& task);
 // One string in the archive's string form; a length the form forbids fails the reader.
 std::u16string ReadArchiveString(CArchiveReader& reader);
+
+}  // namespace pellorin

@@ -8,6 +8,8 @@
 #include "report/crashpost_app.h"
 #include "report/report_rules.h"
 
+using namespace pellorin;
+
 // The one application object, built by static initialisation.
 CCrashpostApp theApp;
 

@@ -17,6 +17,8 @@
 #include "links/xtp_link.h"
 #include "platform/text/utf8.h"
 
+namespace pellorin {
+
 namespace {
 
 constexpr const char* kUsage = "usage: purgelet-inspect link [--utf16-hex]";
@@ -222,3 +224,5 @@ int RunLinkCommand(const Args& args, std::FILE* in, std::FILE* out, std::FILE* e
   std::fflush(out);
   return 0;
 }
+
+}  // namespace pellorin

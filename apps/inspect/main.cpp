@@ -9,6 +9,8 @@
 #include <io.h>
 #endif
 
+using namespace pellorin;
+
 namespace {
 
 constexpr const char* kUsage =

@@ -2,7 +2,11 @@
 
 #include "apps/inspect/inspect.h"
 
+namespace pellorin {
+
 int UsageError(std::FILE* err, const char* message) {
   std::fprintf(err, "%s\n", message);
   return 2;
 }
+
+}  // namespace pellorin

@@ -3,6 +3,8 @@
 #include "platform/dll_search.h"
 #include "platform/win/win32.h"
 
+using namespace pellorin;
+
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   RemoveCurrentFolderFromDllSearch();
   CPurgeletApp app;

@@ -4,6 +4,8 @@
 // InitInstance return false: no window, no message loop, and the exit code is ExitInstance's.
 #pragma once
 
+namespace pellorin {
+
 class CAppBase {
  public:
   CAppBase() = default;
@@ -18,3 +20,5 @@ class CAppBase {
   // InitInstance, then (only if it returned true) the message loop, then ExitInstance.
   int Run();
 };
+
+}  // namespace pellorin

@@ -9,6 +9,8 @@
 #include <string>
 #include <type_traits>
 
+namespace pellorin {
+
 // A child control of a dialog, bound by id once the dialog window exists.
 class CControl {
  public:
@@ -124,3 +126,5 @@ bool DispatchFromMap(T& dialog, const SMessageMapEntry<T> (&map)[N], UINT messag
   }
   return false;
 }
+
+}  // namespace pellorin

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace pellorin {
+
 class CDialogBase;
 
 class CGuiAppBase {
@@ -37,3 +39,5 @@ int RunGuiApp(HINSTANCE instance, const std::wstring& arguments);
 
 // The command id of the standard help command.
 inline constexpr UINT kHelpCommandId = 0xE146;
+
+}  // namespace pellorin

@@ -1,5 +1,7 @@
 #include "platform/client_registry.h"
 
+namespace pellorin {
+
 namespace {
 
 // The native build has no registry: the client's key never exists.
@@ -14,3 +16,5 @@ IClientRegistry& SystemRegistry() {
   static CAbsentRegistry registry;
   return registry;
 }
+
+}  // namespace pellorin

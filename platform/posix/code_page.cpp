@@ -5,6 +5,9 @@
 #ifndef PELLORIN_NATIVE_CODEPAGE
 #define PELLORIN_NATIVE_CODEPAGE 1252
 #endif
+
+namespace pellorin {
+
 static_assert(PELLORIN_NATIVE_CODEPAGE == 1252, "the native build knows only Windows-1252");
 
 namespace {
@@ -56,3 +59,5 @@ std::size_t WideToAnsiBytes(std::u16string_view text, char* dst, std::size_t cap
 }
 
 unsigned AnsiCodePage() { return PELLORIN_NATIVE_CODEPAGE; }
+
+}  // namespace pellorin

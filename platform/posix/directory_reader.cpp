@@ -7,6 +7,8 @@
 #include "platform/directory_reader.h"
 #include "platform/posix/native_text.h"
 
+namespace pellorin {
+
 namespace {
 
 struct SDirCloser {
@@ -69,3 +71,5 @@ const IDirectoryReader& SystemDirectoryReader() {
   static const CPortableDirectoryReader reader;
   return reader;
 }
+
+}  // namespace pellorin

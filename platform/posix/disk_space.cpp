@@ -3,6 +3,8 @@
 #include "platform/disk_space.h"
 #include "platform/posix/native_text.h"
 
+namespace pellorin {
+
 namespace {
 
 class CPortableDiskSpace final : public IDiskSpace {
@@ -24,3 +26,5 @@ const IDiskSpace& SystemDiskSpace() {
   static const CPortableDiskSpace disk;
   return disk;
 }
+
+}  // namespace pellorin

@@ -4,6 +4,8 @@
 #include "platform/file_remover.h"
 #include "platform/posix/native_text.h"
 
+namespace pellorin {
+
 namespace {
 
 class CPortableFileRemover final : public IFileRemover {
@@ -26,3 +28,5 @@ IFileRemover& SystemFileRemover() {
   static CPortableFileRemover remover;
   return remover;
 }
+
+}  // namespace pellorin

@@ -1,5 +1,7 @@
 #include "platform/ipv4_parser.h"
 
+namespace pellorin {
+
 namespace {
 
 bool IsAsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -78,3 +80,5 @@ std::uint32_t ParseIPv4(const char* text) {
   // Octets in dotted order in memory: the first octet becomes the lowest byte.
   return ((host >> 24) & 0xFF) | ((host >> 8) & 0xFF00) | ((host << 8) & 0xFF0000) | ((host << 24) & 0xFF000000u);
 }
+
+}  // namespace pellorin

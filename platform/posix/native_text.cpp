@@ -2,6 +2,8 @@
 
 #include "platform/text/utf8.h"
 
+namespace pellorin {
+
 std::string Utf16ToUtf8(std::u16string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -52,3 +54,5 @@ std::u16string FromHostName(std::string_view name) {
 }
 
 bool HostNameIsAmbiguous(std::string_view name) { return name.find("\xEF\x81\x9C") != std::string_view::npos; }
+
+}  // namespace pellorin

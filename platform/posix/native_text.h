@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+namespace pellorin {
+
 inline constexpr char16_t kHostBackslash = u'\uF05C';
 
 std::string Utf16ToUtf8(std::u16string_view text);      // lone surrogates become U+FFFD
@@ -22,3 +24,5 @@ std::u16string FromHostPath(std::string_view path);      // UTF-8, then '\' -> U
 std::u16string FromHostName(std::string_view name);
 // True when a host name holds U+F05C itself, which would read back as a backslash.
 bool HostNameIsAmbiguous(std::string_view name);
+
+}  // namespace pellorin

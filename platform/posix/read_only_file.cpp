@@ -8,6 +8,8 @@
 
 #include "platform/posix/native_text.h"
 
+namespace pellorin {
+
 // POSIX has no share modes: the native build reads files other processes may hold open.
 
 CReadOnlyFile::~CReadOnlyFile() { Close(); }
@@ -55,3 +57,5 @@ std::size_t CReadOnlyFile::Read(void* dst, std::size_t count) {
   }
   return done;
 }
+
+}  // namespace pellorin

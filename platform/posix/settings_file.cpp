@@ -8,6 +8,8 @@
 #include "platform/posix/native_text.h"
 #include "platform/settings_file.h"
 
+namespace pellorin {
+
 // A reader of the same files with the same rules as the Windows profile functions, so that the
 // cleanup decision and purgelet-inspect run natively on a copy of a client's settings.
 namespace {
@@ -113,3 +115,5 @@ class CPortableSettingsFile final : public ISettingsFile {
 std::unique_ptr<ISettingsFile> OpenSettingsFile(const std::u16string& path) {
   return std::make_unique<CPortableSettingsFile>(path);
 }
+
+}  // namespace pellorin

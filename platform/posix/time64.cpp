@@ -1,5 +1,7 @@
 #include "platform/time64.h"
 
+namespace pellorin {
+
 // The 64-bit Linux targets this half is built for have a 64-bit time_t.
 static_assert(sizeof(std::time_t) == 8, "the portable build needs a 64-bit time_t");
 
@@ -16,3 +18,5 @@ bool GmTime64(std::int64_t seconds, std::tm* fields) {
   const std::time_t t = static_cast<std::time_t>(seconds);
   return gmtime_r(&t, fields) != nullptr;
 }
+
+}  // namespace pellorin

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+namespace pellorin {
+
 namespace {
 
 // Each limit counts the terminating NUL, as the caller's buffer does.
@@ -60,3 +62,5 @@ bool SplitUrlHostName(const std::u16string& url, std::u16string* hostName) {
   hostName->assign(host);
   return true;
 }
+
+}  // namespace pellorin

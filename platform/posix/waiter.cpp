@@ -3,6 +3,8 @@
 #include <chrono>
 #include <thread>
 
+namespace pellorin {
+
 namespace {
 
 class CSystemWaiter final : public IWaiter {
@@ -18,3 +20,5 @@ const IWaiter& SystemWaiter() {
   static const CSystemWaiter waiter;
   return waiter;
 }
+
+}  // namespace pellorin

@@ -4,6 +4,8 @@
 
 #include "platform/read_only_file.h"
 
+namespace pellorin {
+
 namespace {
 // Larger than the class library's 1 KiB: the task list is read in one pass and a big
 // buffer saves system calls. The format does not depend on it.
@@ -70,3 +72,5 @@ void CArchiveReader::Skip(std::size_t count) {
     count -= step;
   }
 }
+
+}  // namespace pellorin

@@ -12,6 +12,8 @@
 #include <memory>
 #include <span>
 
+namespace pellorin {
+
 class CReadOnlyFile;
 
 class CArchiveReader {
@@ -65,3 +67,5 @@ class CArchiveReader {
   std::uint64_t unreadInFile_ = 0;  // bytes of the file not yet pulled into the buffer
   bool failed_ = false;
 };
+
+}  // namespace pellorin

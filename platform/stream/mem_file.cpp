@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace pellorin {
+
 CMemFile::~CMemFile() { std::free(m_lpBuffer); }
 
 void CMemFile::GrowFile(std::uint64_t needed) {
@@ -70,3 +72,5 @@ std::uint64_t CMemFile::Seek(std::int64_t offset, unsigned origin) {
   m_nPosition = static_cast<std::size_t>(target);
   return m_nPosition;
 }
+
+}  // namespace pellorin

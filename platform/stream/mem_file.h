@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+namespace pellorin {
+
 class CObject {
  public:
   virtual ~CObject() = default;
@@ -90,3 +92,5 @@ class CMemFile : public CFile {
   std::size_t m_nFileSize = 0;
   std::size_t m_nPosition = 0;
 };
+
+}  // namespace pellorin

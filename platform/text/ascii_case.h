@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace pellorin {
+
 constexpr char16_t FoldAsciiCase(char16_t c) {
   return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c;
 }
@@ -17,3 +19,5 @@ constexpr bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_vie
   }
   return true;
 }
+
+}  // namespace pellorin

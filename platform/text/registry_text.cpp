@@ -1,5 +1,7 @@
 #include "platform/text/registry_text.h"
 
+namespace pellorin {
+
 std::u16string TextFromRegistryValue(std::uint32_t type, const unsigned char* bytes, std::size_t byteCount,
                                      std::size_t capacity) {
   if (type != kRegistryTypeText && type != kRegistryTypeExpandText) return {};
@@ -13,3 +15,5 @@ std::u16string TextFromRegistryValue(std::uint32_t type, const unsigned char* by
   for (std::size_t i = 0; i < units && unitAt(i) != u'\0'; ++i) text.push_back(unitAt(i));
   return text;
 }
+
+}  // namespace pellorin

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace pellorin {
+
 // The value types a text may have (REG_SZ, REG_EXPAND_SZ in <winnt.h>).
 inline constexpr std::uint32_t kRegistryTypeText = 1;
 inline constexpr std::uint32_t kRegistryTypeExpandText = 2;
@@ -16,3 +18,5 @@ inline constexpr std::uint32_t kRegistryTypeExpandText = 2;
 // Anything else reads as empty.
 std::u16string TextFromRegistryValue(std::uint32_t type, const unsigned char* bytes, std::size_t byteCount,
                                      std::size_t capacity);
+
+}  // namespace pellorin

@@ -1,5 +1,7 @@
 #include "platform/text/utf8.h"
 
+namespace pellorin {
+
 std::size_t Utf8SequenceLength(const unsigned char* bytes, std::size_t available) {
   const unsigned char lead = bytes[0];
   if (lead < 0xC0 || lead > 0xF4) return 0;  // a continuation byte, or no such lead
@@ -78,3 +80,5 @@ bool AppendWellFormedUtf8(std::string_view bytes, std::u16string& out, bool repl
   }
   return true;
 }
+
+}  // namespace pellorin

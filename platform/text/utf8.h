@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace pellorin {
+
 constexpr bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 constexpr bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 constexpr bool IsSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
@@ -40,3 +42,5 @@ void AppendUtf16(std::u16string& out, char32_t codePoint);
 // starts no well-formed sequence becomes U+FFFD when `replaceFaults` is set, and the decoding
 // goes on with the next byte; otherwise it ends there and the result is false.
 bool AppendWellFormedUtf8(std::string_view bytes, std::u16string& out, bool replaceFaults);
+
+}  // namespace pellorin

@@ -5,6 +5,8 @@
 #include "platform/win/registry_key.h"
 #include "platform/win/win32.h"
 
+namespace pellorin {
+
 namespace {
 
 class CClientKey final : public IClientKey {
@@ -51,3 +53,5 @@ IClientRegistry& SystemRegistry() {
   static CSystemRegistry registry;
   return registry;
 }
+
+}  // namespace pellorin

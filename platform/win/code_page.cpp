@@ -4,6 +4,8 @@
 
 #include "platform/win/win32.h"
 
+namespace pellorin {
+
 std::u16string AnsiBytesToWide(std::string_view bytes) {
   if (bytes.empty() || bytes.size() > INT_MAX) return {};
   const int n = static_cast<int>(bytes.size());
@@ -27,3 +29,5 @@ unsigned AnsiCodePage() {
   if (GetCPInfoExW(CP_THREAD_ACP, 0, &info)) return info.CodePage;
   return GetACP();
 }
+
+}  // namespace pellorin

@@ -4,6 +4,8 @@
 
 #include "platform/win/win32.h"
 
+namespace pellorin {
+
 namespace {
 
 // A find handle's invalid value is INVALID_HANDLE_VALUE, not null, and it closes with FindClose.
@@ -48,3 +50,5 @@ const IDirectoryReader& SystemDirectoryReader() {
   static const CWinDirectoryReader reader;
   return reader;
 }
+
+}  // namespace pellorin

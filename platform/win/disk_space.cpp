@@ -2,6 +2,8 @@
 
 #include "platform/win/win32.h"
 
+namespace pellorin {
+
 namespace {
 
 class CWinDiskSpace final : public IDiskSpace {
@@ -20,3 +22,5 @@ const IDiskSpace& SystemDiskSpace() {
   static const CWinDiskSpace disk;
   return disk;
 }
+
+}  // namespace pellorin

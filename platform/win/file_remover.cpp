@@ -2,6 +2,8 @@
 
 #include "platform/win/win32.h"
 
+namespace pellorin {
+
 namespace {
 
 class CWinFileRemover final : public IFileRemover {
@@ -18,3 +20,5 @@ IFileRemover& SystemFileRemover() {
   static CWinFileRemover remover;
   return remover;
 }
+
+}  // namespace pellorin

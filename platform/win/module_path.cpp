@@ -2,6 +2,8 @@
 
 #include "platform/win/win32.h"
 
+namespace pellorin {
+
 std::u16string ProgramFilePath(bool* cut) {
   wchar_t buffer[MAX_PATH] = {};
   const DWORD length = GetModuleFileNameW(nullptr, buffer, MAX_PATH);
@@ -11,3 +13,5 @@ std::u16string ProgramFilePath(bool* cut) {
   buffer[MAX_PATH - 1] = L'\0';
   return std::u16string(U(buffer));
 }
+
+}  // namespace pellorin

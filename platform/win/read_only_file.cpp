@@ -4,6 +4,8 @@
 
 #include "platform/win/win32.h"
 
+namespace pellorin {
+
 namespace {
 HANDLE AsHandle(std::intptr_t h) { return reinterpret_cast<HANDLE>(h); }
 }  // namespace
@@ -57,3 +59,5 @@ std::size_t CReadOnlyFile::Read(void* dst, std::size_t count) {
   }
   return done;
 }
+
+}  // namespace pellorin

@@ -4,6 +4,8 @@
 
 #include "platform/text/registry_text.h"
 
+namespace pellorin {
+
 static_assert(kRegistryTypeText == REG_SZ && kRegistryTypeExpandText == REG_EXPAND_SZ);
 
 ScopedRegistryKey OpenRegistryKey(HKEY root, const char16_t* path, REGSAM access) {
@@ -23,3 +25,5 @@ std::u16string ReadRegistryText(HKEY key, const char16_t* name, std::size_t capa
   if (size > buffer.size()) return {};
   return TextFromRegistryValue(type, buffer.data(), size, capacity);
 }
+
+}  // namespace pellorin

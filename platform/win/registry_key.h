@@ -8,6 +8,8 @@
 
 #include "platform/win/win32.h"
 
+namespace pellorin {
+
 struct SRegistryKeyCloser {
   void operator()(HKEY key) const { RegCloseKey(key); }
 };
@@ -21,3 +23,5 @@ ScopedRegistryKey OpenRegistryKey(HKEY root, const char16_t* path, REGSAM access
 // buffer of `capacity` characters, by the rule of TextFromRegistryValue: empty when the value is
 // missing, of another type, too large, of odd size or not NUL-terminated.
 std::u16string ReadRegistryText(HKEY key, const char16_t* name, std::size_t capacity);
+
+}  // namespace pellorin

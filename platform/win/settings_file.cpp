@@ -4,6 +4,8 @@
 
 #include "platform/win/win32.h"
 
+namespace pellorin {
+
 namespace {
 
 class CProfileSettingsFile final : public ISettingsFile {
@@ -34,3 +36,5 @@ class CProfileSettingsFile final : public ISettingsFile {
 std::unique_ptr<ISettingsFile> OpenSettingsFile(const std::u16string& path) {
   return std::make_unique<CProfileSettingsFile>(path);
 }
+
+}  // namespace pellorin

@@ -2,6 +2,8 @@
 
 #include <time.h>
 
+namespace pellorin {
+
 std::int64_t Time64() { return static_cast<std::int64_t>(_time64(nullptr)); }
 
 bool MakeTime64(std::tm* fields, std::int64_t* seconds) {
@@ -15,3 +17,5 @@ bool GmTime64(std::int64_t seconds, std::tm* fields) {
   const __time64_t t = seconds;
   return _gmtime64_s(fields, &t) == 0;
 }
+
+}  // namespace pellorin

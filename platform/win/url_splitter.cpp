@@ -3,6 +3,8 @@
 #include "platform/win/win32.h"
 #include <wininet.h>
 
+namespace pellorin {
+
 bool SplitUrlHostName(const std::u16string& url, std::u16string* hostName) {
   wchar_t scheme[32], host[256], user[128], password[128], path[2048], extra[2084];
   URL_COMPONENTSW parts{};
@@ -24,3 +26,5 @@ bool SplitUrlHostName(const std::u16string& url, std::u16string* hostName) {
   hostName->assign(U(host), parts.dwHostNameLength);
   return true;
 }
+
+}  // namespace pellorin

@@ -2,6 +2,8 @@
 
 #include "platform/win/win32.h"
 
+namespace pellorin {
+
 namespace {
 
 class CSystemWaiter final : public IWaiter {
@@ -17,3 +19,5 @@ const IWaiter& SystemWaiter() {
   static const CSystemWaiter waiter;
   return waiter;
 }
+
+}  // namespace pellorin

@@ -11,6 +11,8 @@
 #include "cleanup/cleanup_env.h"
 #include "tests/support/fake_registry.h"
 
+namespace pellorin {
+
 class CFakeSettings final : public ISettingsFile {
  public:
   std::map<std::u16string, std::u16string> values;  // keys of section Ormel
@@ -184,3 +186,5 @@ struct SFakeWorld {
 
   SCleanupEnv Env() { return {settings, registry, disk, directory, remover, names, clock, waiter}; }
 };
+
+}  // namespace pellorin

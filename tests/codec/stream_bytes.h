@@ -5,6 +5,8 @@
 
 #include "platform/stream/mem_file.h"
 
+namespace pellorin {
+
 inline std::string StreamBytes(const CMemFile& f) {
   static const char* kDigits = "0123456789ABCDEF";
   std::string out;
@@ -15,3 +17,5 @@ inline std::string StreamBytes(const CMemFile& f) {
   }
   return out;
 }
+
+}  // namespace pellorin

@@ -7,6 +7,8 @@
 
 #include "platform/code_page.h"
 
+namespace pellorin {
+
 namespace {
 
 using namespace std::string_literals;
@@ -240,3 +242,5 @@ TEST(TextCodecsCodePage, InvalidUtf8EscapesAreReadAsNarrowText) {
     EXPECT_EQ(OptionalUtf8FromText(PercentDecode(u"%D6%D0.txt")), u"\u00D6\u00D0.txt");
   }
 }
+
+}  // namespace pellorin

@@ -10,6 +10,8 @@
 #include "tasklist/protected_names.h"
 #include "tasklist/task_list_reader.h"
 
+using namespace pellorin;
+
 namespace {
 
 void Check(bool ok) {

@@ -11,6 +11,8 @@
 #include "apps/inspect/inspect.h"
 #include "tests/support/temp_folder.h"
 
+namespace pellorin {
+
 struct SCommandRun {
   int code;
   std::string out;
@@ -39,3 +41,5 @@ inline SCommandRun RunCommand(InspectCommand command, const Args& args, const st
   std::fclose(err);
   return {code, ReadWholeFile(outPath), ReadWholeFile(errPath)};
 }
+
+}  // namespace pellorin

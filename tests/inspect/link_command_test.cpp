@@ -6,6 +6,8 @@
 
 #include "tests/inspect/command_run.h"
 
+namespace pellorin {
+
 namespace {
 
 SCommandRun RunLink(const Args& args, const std::string& input) { return RunCommand(RunLinkCommand, args, input); }
@@ -112,3 +114,5 @@ TEST(InspectLink, RejectsUnknownArguments) {
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1);
   }
 }
+
+}  // namespace pellorin

@@ -16,6 +16,8 @@
 #include "tests/support/task_list_writer.h"
 #include "tests/support/temp_folder.h"
 
+namespace pellorin {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -107,3 +109,5 @@ TEST_F(InspectPlan, DamagedTaskListKeepsEveryOldFile) {
 }
 
 }  // namespace
+
+}  // namespace pellorin

@@ -10,6 +10,8 @@
 #include "tests/support/task_list_writer.h"
 #include "tests/support/temp_folder.h"
 
+namespace pellorin {
+
 namespace {
 
 SCommandRun RunTaskList(const Args& args) { return RunCommand(RunTaskListCommand, args); }
@@ -55,3 +57,5 @@ TEST(InspectTaskList, UnopenableDamagedAndWrongArguments) {
   EXPECT_EQ(RunTaskList({}).code, 2);
   EXPECT_EQ(RunTaskList({u"a", u"b"}).code, 2);
 }
+
+}  // namespace pellorin

@@ -6,6 +6,8 @@
 #include "platform/code_page.h"
 #include "tests/links/link_test_support.h"
 
+namespace pellorin {
+
 namespace {
 
 std::vector<std::uint8_t> Bytes(const CSafeMemFile* stream) {
@@ -331,3 +333,5 @@ TEST(FileLink, NarrowTextFollowsTheAnsiCodePage) {
 }
 
 }  // namespace
+
+}  // namespace pellorin

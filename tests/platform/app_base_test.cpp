@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace pellorin {
+
 namespace {
 
 class CWindowlessApp final : public CAppBase {
@@ -25,3 +27,5 @@ TEST(AppBase, FalseFromInitInstanceEndsWithoutALoop) {
 }
 
 }  // namespace
+
+}  // namespace pellorin

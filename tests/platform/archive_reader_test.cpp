@@ -9,6 +9,8 @@
 #include "platform/read_only_file.h"
 #include "tests/support/temp_folder.h"
 
+namespace pellorin {
+
 namespace {
 
 std::string Pattern(std::size_t size) {
@@ -92,3 +94,5 @@ TEST(ArchiveReader, ShortFileFailsAtItsEnd) {
   EXPECT_EQ(block, std::string(70'000, '\0'));
   EXPECT_TRUE(reader.Failed());
 }
+
+}  // namespace pellorin

@@ -8,6 +8,8 @@
 #include "platform/directory_reader.h"
 #include "tests/support/temp_folder.h"
 
+namespace pellorin {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -48,3 +50,5 @@ TEST(FileRemover, HostNameWithABackslashIsNoPath) {
 }
 
 }  // namespace
+
+}  // namespace pellorin

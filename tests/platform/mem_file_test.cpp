@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace pellorin {
+
 // The plain memory file reads like a file: short at the end, never throwing for it.
 TEST(MemFile, ReadsComeBackShortAtTheEnd) {
   CMemFile f;
@@ -29,3 +31,5 @@ TEST(MemFile, BytesShowTheValidPartOnly) {
   EXPECT_EQ(f.GetBufferSize(), CMemFile::kGrowBytes);
   EXPECT_EQ(f.GetFileName(), u"");
 }
+
+}  // namespace pellorin

@@ -8,6 +8,8 @@
 
 #include "tests/support/temp_folder.h"
 
+namespace pellorin {
+
 namespace {
 
 void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
@@ -47,3 +49,5 @@ TEST(ReadOnlyFile, OpenIsExclusiveOnWindows) {
   EXPECT_TRUE(second.Open(path));
 #endif
 }
+
+}  // namespace pellorin

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace pellorin {
+
 namespace {
 std::vector<unsigned char> Bytes(std::u16string_view units) {
   std::vector<unsigned char> out;
@@ -44,3 +46,5 @@ TEST(RegistryText, OnlyTerminatedTextsThatFitAreUsable) {
     EXPECT_EQ(TextFromRegistryValue(c.type, bytes.data(), bytes.size(), 260), c.want) << c.name;
   }
 }
+
+}  // namespace pellorin

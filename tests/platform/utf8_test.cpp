@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace pellorin {
+
 // The host's file names take a replacement for each byte that starts nothing; purgelet-inspect
 // refuses the whole line instead.
 TEST(Utf8, WellFormedSequencesOnlyAndOneReplacementPerFaultyByte) {
@@ -34,3 +36,5 @@ TEST(Utf8, WellFormedSequencesOnlyAndOneReplacementPerFaultyByte) {
     EXPECT_EQ(AppendWellFormedUtf8(c.bytes, strict, false), c.replaced.find(u'\uFFFD') == std::u16string::npos);
   }
 }
+
+}  // namespace pellorin

@@ -4,6 +4,8 @@
 
 #include "tests/report/test_modules.h"
 
+namespace pellorin {
+
 TEST(CreateModuleObject, FailsForEachBrokenPartOfTheContract) {
   CModuleLoader noEntry, nullObject, empty;
   ASSERT_EQ(noEntry.Load(TestModulePath(kNoEntryModule).c_str()), S_OK);
@@ -52,3 +54,5 @@ TEST(EmailInfo, WithoutTheSupportModuleBesideTheProgramThereIsNoInterface) {
   EXPECT_EQ(info.Mail(), nullptr);
   EXPECT_FALSE(info.SetRecipientFromConfig());
 }
+
+}  // namespace pellorin

@@ -6,6 +6,8 @@
 
 #include "tests/report/test_modules.h"
 
+namespace pellorin {
+
 namespace {
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 }  // namespace
@@ -76,3 +78,5 @@ TEST(GetProgramFolder, IsTheRunningProgramsFolderWithoutTrailingBackslash) {
   const std::wstring expected = std::wstring(self).substr(0, std::wstring(self).find_last_of(L'\\'));
   EXPECT_EQ(GetProgramFolder(), expected);
 }
+
+}  // namespace pellorin

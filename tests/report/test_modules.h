@@ -9,6 +9,8 @@
 
 #include "tests/support/temp_folder.h"
 
+namespace pellorin {
+
 inline constexpr const char* kSupportModule = PELLORIN_TEST_SUPPORT_MODULE;
 inline constexpr const char* kNoEntryModule = PELLORIN_TEST_NO_ENTRY_MODULE;
 inline constexpr const char* kNullObjectModule = PELLORIN_TEST_NULL_OBJECT_MODULE;
@@ -40,3 +42,5 @@ class CPlantedWorkingFolder {
   CTempFolder m_folder;
   wchar_t m_previous[MAX_PATH] = {};
 };
+
+}  // namespace pellorin

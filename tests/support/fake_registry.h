@@ -11,6 +11,8 @@
 
 #include "platform/client_registry.h"
 
+namespace pellorin {
+
 class CFakeRegistry final : public IClientRegistry {
  public:
   bool keyExists = true;
@@ -51,3 +53,5 @@ class CFakeRegistry final : public IClientRegistry {
     CFakeRegistry& owner_;
   };
 };
+
+}  // namespace pellorin

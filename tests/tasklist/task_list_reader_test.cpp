@@ -16,6 +16,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/task_list_writer.h"
 
+namespace pellorin {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -369,3 +371,5 @@ TEST(LocateTaskList, FalseWithoutKeyOrFolder) {
     EXPECT_EQ(registry.openKeys, 0) << c.name;
   }
 }
+
+}  // namespace pellorin

@@ -2,6 +2,8 @@
 
 #include "platform/win/win32.h"
 
+namespace pellorin {
+
 int CAppBase::Run() {
   if (!InitInstance()) return ExitInstance();
   MSG msg;
@@ -12,3 +14,5 @@ int CAppBase::Run() {
   }
   return ExitInstance();
 }
+
+}  // namespace pellorin

@@ -2,6 +2,8 @@
 
 #include "platform/app/gui_app_base.h"
 
+namespace pellorin {
+
 std::wstring CControl::GetWindowText() const {
   const int length = ::GetWindowTextLengthW(m_hWnd);
   if (length <= 0) return {};
@@ -71,3 +73,5 @@ INT_PTR CDialogBase::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   }
   return FALSE;
 }
+
+}  // namespace pellorin

@@ -1,5 +1,7 @@
 #include "platform/app/gui_app_base.h"
 
+namespace pellorin {
+
 namespace {
 CGuiAppBase* g_app = nullptr;
 }
@@ -22,3 +24,5 @@ int RunGuiApp(HINSTANCE instance, const std::wstring& arguments) {
   app->InitInstance();
   return app->ExitInstance();
 }
+
+}  // namespace pellorin

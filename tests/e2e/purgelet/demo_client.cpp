@@ -11,6 +11,8 @@
 #include "platform/win/win32.h"
 #include "tests/e2e/purgelet/sample_client.h"
 
+using namespace pellorin;
+
 namespace {
 
 using sample::kDay;

@@ -6,6 +6,8 @@
 #include "platform/clock.h"
 #include "platform/win/win32.h"
 
+using namespace pellorin;
+
 namespace sample {
 
 namespace {

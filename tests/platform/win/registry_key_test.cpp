@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace pellorin {
+
 namespace {
 
 const char16_t* kTestKey = u"Software\\Trumvale\\PellorinPlatformTests";
@@ -71,3 +73,5 @@ TEST(OpenRegistryKey, NullWhenTheKeyCannotBeOpened) {
   RegDeleteKeyW(HKEY_CURRENT_USER, W(kTestKey));
   EXPECT_FALSE(OpenRegistryKey(HKEY_CURRENT_USER, kTestKey, KEY_READ));
 }
+
+}  // namespace pellorin
