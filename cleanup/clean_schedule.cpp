@@ -3,6 +3,8 @@
 #include "cleanup/cleanup_env.h"
 #include "cleanup/whole_days.h"
 
+namespace pellorin {
+
 int ClampCleanTime(int days) { return days < kMinimumCleanTimeDays ? kMinimumCleanTimeDays : days; }
 
 int ReadCleanTime(const ISettingsFile& settings, int* read) {
@@ -14,3 +16,5 @@ int ReadCleanTime(const ISettingsFile& settings, int* read) {
 bool IsCleanupDue(std::int64_t lastCleanTime, std::int64_t now, int cleanTimeDays) {
   return DaysBetween(lastCleanTime, now) >= cleanTimeDays;
 }
+
+}  // namespace pellorin

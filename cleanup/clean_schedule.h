@@ -5,6 +5,8 @@
 
 #include "platform/settings_file.h"
 
+namespace pellorin {
+
 inline constexpr int kMinimumCleanTimeDays = 10;
 
 // Fewer than 10 days, negative values and non-numbers (read as 0) become 10.
@@ -14,3 +16,5 @@ int ReadCleanTime(const ISettingsFile& settings, int* read = nullptr);
 // Due when at least `cleanTimeDays` whole days have passed since the last cleanup; a last
 // cleanup in the future (clock set back) is not due until the clock passes it by that much.
 bool IsCleanupDue(std::int64_t lastCleanTime, std::int64_t now, int cleanTimeDays);
+
+}  // namespace pellorin

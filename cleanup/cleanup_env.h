@@ -1,5 +1,7 @@
 // Everything one Purgelet pass touches outside its own memory. The program wires the system's
-// implementations; tests and purgelet-inspect wire their own.
+// implementations and tests wire fakes. purgelet-inspect's dry run wires the system's for what
+// it only reads (settings, disk, folder, task list) and its own for the rest: a registry key
+// that writes nothing, a remover that deletes nothing, and a clock set to the chosen time.
 #pragma once
 
 #include <string>
@@ -13,6 +15,8 @@
 #include "platform/settings_file.h"
 #include "platform/waiter.h"
 #include "tasklist/task_list_state.h"
+
+namespace pellorin {
 
 // Where the names of files that tasks still refer to come from.
 class IProtectedNameSource {
@@ -42,3 +46,5 @@ inline constexpr const char16_t* kTempDirKey = u"TempDir";
 inline constexpr const char16_t* kLastCleanTimeValue = u"LastCleanTime";
 // The profile functions read into buffers of this many characters.
 inline constexpr std::size_t kSettingsTextCapacity = 260;
+
+}  // namespace pellorin

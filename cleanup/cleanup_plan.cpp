@@ -5,6 +5,8 @@
 #include "cleanup/protection_matcher.h"
 #include "cleanup/whole_days.h"
 
+namespace pellorin {
+
 namespace {
 
 void PlanSchedule(const SCleanupEnv& env, SCleanupPlan& plan) {
@@ -85,3 +87,5 @@ SCleanupPlan PlanCleanup(const SCleanupEnv& env, EPlanScope scope) {
   PlanTempFolder(env, plan);
   return plan;
 }
+
+}  // namespace pellorin

@@ -13,6 +13,8 @@
 #include "cleanup/free_space.h"
 #include "cleanup/temp_scan.h"
 
+namespace pellorin {
+
 enum class EPlanScope {
   Pass,     // stops where the pass stops, so it reads exactly what the pass reads
   Preview,  // goes on past those stops, to show what a due pass would do with the folder
@@ -82,3 +84,5 @@ struct SCleanupPlan {
 // Then the task list, tried again shortly while it cannot be opened, decides: an absent list
 // protects nothing, a read one protects by name, an unreadable or damaged one protects all.
 SCleanupPlan PlanCleanup(const SCleanupEnv& env, EPlanScope scope);
+
+}  // namespace pellorin

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+namespace pellorin {
+
 namespace {
 
 constexpr std::size_t kWin32PathLimit = 260;
@@ -76,3 +78,5 @@ std::optional<std::u16string> ExactDeletePath(const std::u16string& folder, cons
   if (!NeedsLiteralPath(listedPath, name)) return listedPath;
   return LiteralPath(folder, name);
 }
+
+}  // namespace pellorin

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+namespace pellorin {
+
 // True when `name`, listed as `listedPath`, ends in a dot or a space, or `listedPath` holds 260
 // characters or more.
 bool NeedsLiteralPath(const std::u16string& listedPath, const std::u16string& name);
@@ -23,3 +25,5 @@ std::optional<std::u16string> LiteralPath(const std::u16string& folder, const st
 // that file (it is then left alone).
 std::optional<std::u16string> ExactDeletePath(const std::u16string& folder, const std::u16string& name,
                                               const std::u16string& listedPath);
+
+}  // namespace pellorin

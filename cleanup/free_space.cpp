@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <limits>
 
+namespace pellorin {
+
 namespace {
 
 bool IsCBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r'; }
@@ -80,3 +82,5 @@ bool IsFreeSpaceLow(const SCleanupEnv& env, SFreeSpaceCheck* check) {
   c.low = c.freeBytes && (!c.thresholdBytes || *c.freeBytes < *c.thresholdBytes);
   return c.low;
 }
+
+}  // namespace pellorin

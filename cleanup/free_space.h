@@ -7,6 +7,8 @@
 
 #include "cleanup/cleanup_env.h"
 
+namespace pellorin {
+
 // "CleanSpace" text to gigabytes: the C library's reading of a decimal number (leading blanks,
 // sign, digits, fraction, exponent; no number reads 0), kept in a 32-bit float.
 float ParseCleanSpace(std::u16string_view text);
@@ -34,3 +36,5 @@ struct SFreeSpaceCheck {
 // threshold; equal is enough. A drive whose free space cannot be read counts as not short:
 // without a figure there is no reason to delete anything. *check gets what was read.
 bool IsFreeSpaceLow(const SCleanupEnv& env, SFreeSpaceCheck* check = nullptr);
+
+}  // namespace pellorin

@@ -2,6 +2,8 @@
 
 #include "platform/module_path.h"
 
+namespace pellorin {
+
 std::u16string FolderOfPath(const std::u16string& programPath) {
   const std::u16string text = programPath.substr(0, programPath.find(u'\0'));
   const std::size_t slash = text.rfind(u'\\');
@@ -13,3 +15,5 @@ std::u16string GetModuleFolder() { return FolderOfPath(ProgramFilePath()); }
 std::u16string SettingsPathIn(const std::u16string& moduleFolder) {
   return moduleFolder + u"config\\preferences.ini";
 }
+
+}  // namespace pellorin

@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace pellorin {
+
 // The folder part of a program path, cut after its last backslash (kept); empty when the path
 // has no backslash.
 std::u16string FolderOfPath(const std::u16string& programPath);
@@ -10,3 +12,5 @@ std::u16string FolderOfPath(const std::u16string& programPath);
 std::u16string GetModuleFolder();
 // The settings file of the program whose folder is `moduleFolder`.
 std::u16string SettingsPathIn(const std::u16string& moduleFolder);
+
+}  // namespace pellorin

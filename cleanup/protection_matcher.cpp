@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <utility>
 
-namespace {
+#include "platform/text/ascii_case.h"
 
-char16_t Fold(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
+namespace pellorin {
+
+namespace {
 
 std::u16string_view UpToNul(std::u16string_view text) { return text.substr(0, text.find(u'\0')); }
 
@@ -33,7 +35,7 @@ struct SDraftTrie {
 std::u16string FoldForMatching(std::u16string_view text) {
   text = UpToNul(text);
   std::u16string folded(text);
-  for (char16_t& c : folded) c = Fold(c);
+  for (char16_t& c : folded) c = FoldAsciiCase(c);
   return folded;
 }
 
@@ -130,7 +132,7 @@ void CProtectionMatcher::Run(std::u16string_view path, Visit visit) const {
   std::int32_t node = 0;
   for (char16_t c : path) {
     if (c == u'\0') return;
-    c = Fold(c);
+    c = FoldAsciiCase(c);
     std::int32_t next = Child(node, c);
     while (next < 0 && node != 0) {
       node = failure_[node];
@@ -170,3 +172,5 @@ std::vector<std::u16string> SelectForDeletion(const std::vector<std::u16string>&
   }
   return doomed;
 }
+
+}  // namespace pellorin

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+namespace pellorin {
+
 std::u16string FoldForMatching(std::u16string_view text);
 
 class CProtectionMatcher {
@@ -45,3 +47,5 @@ class CProtectionMatcher {
 // The candidates that no name protects, in their list order: the order of deletion.
 std::vector<std::u16string> SelectForDeletion(const std::vector<std::u16string>& candidates,
                                               const std::vector<std::u16string>& names);
+
+}  // namespace pellorin

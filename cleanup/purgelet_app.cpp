@@ -6,6 +6,8 @@
 #include "cleanup/purgelet_pass.h"
 #include "cleanup/task_list_names.h"
 
+namespace pellorin {
+
 bool CPurgeletApp::InitInstance() {
   try {
     const std::unique_ptr<ISettingsFile> settings = OpenSettingsFile(SettingsPathIn(GetModuleFolder()));
@@ -19,3 +21,5 @@ bool CPurgeletApp::InitInstance() {
   }
   return false;
 }
+
+}  // namespace pellorin

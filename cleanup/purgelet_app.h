@@ -2,9 +2,13 @@
 // false so that no message loop runs and the process ends with exit code 0.
 #pragma once
 
-#include "platform/app_base.h"
+#include "platform/app/app_base.h"
+
+namespace pellorin {
 
 class CPurgeletApp final : public CAppBase {
  public:
   bool InitInstance() override;
 };
+
+}  // namespace pellorin

@@ -2,6 +2,8 @@
 
 #include "cleanup/file_deletion.h"
 
+namespace pellorin {
+
 void RunCleanupIfDue(const SCleanupEnv& env, SCleanupPlan& plan) {
   if (!plan.cleanupRuns || !plan.key) return;
   DeleteOrScheduleFiles(env.remover, plan.deleteOrder);
@@ -13,3 +15,5 @@ void RunPurgeletPass(const SCleanupEnv& env) {
   SCleanupPlan plan = PlanCleanup(env, EPlanScope::Pass);
   RunCleanupIfDue(env, plan);
 }
+
+}  // namespace pellorin

@@ -2,6 +2,8 @@
 
 #include "tasklist/protected_names.h"
 
+namespace pellorin {
+
 ETaskListState CTaskListNameSource::Collect(std::vector<std::u16string>& names) {
   return CollectProtectedNames(registry_, names);
 }
@@ -9,3 +11,5 @@ ETaskListState CTaskListNameSource::Collect(std::vector<std::u16string>& names) 
 ETaskListState CTaskListFileNameSource::Collect(std::vector<std::u16string>& names) {
   return CollectProtectedNamesFromFile(path_, names);
 }
+
+}  // namespace pellorin

@@ -6,6 +6,8 @@
 
 #include "cleanup/cleanup_env.h"
 
+namespace pellorin {
+
 // The task list the client's key points to.
 class CTaskListNameSource final : public IProtectedNameSource {
  public:
@@ -25,3 +27,5 @@ class CTaskListFileNameSource final : public IProtectedNameSource {
  private:
   std::u16string path_;
 };
+
+}  // namespace pellorin

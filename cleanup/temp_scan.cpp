@@ -4,6 +4,8 @@
 
 #include "cleanup/whole_days.h"
 
+namespace pellorin {
+
 bool LastWriteSeconds(const SDirectoryEntry& entry, const IClock& clock, std::int64_t* seconds) {
   if (!entry.hasLocalWriteTime) return false;
   if (entry.localWriteTime.year < 1900) {
@@ -40,3 +42,5 @@ bool ScanTempFolder(const SCleanupEnv& env, const std::u16string& tempDir, int m
   if (tempDir.empty()) return false;
   return ListFolderEntries(env.directory, env.clock, tempDir, minAgeDays, entries);
 }
+
+}  // namespace pellorin

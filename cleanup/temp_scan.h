@@ -7,6 +7,8 @@
 
 #include "cleanup/cleanup_env.h"
 
+namespace pellorin {
+
 enum class EEntryKind {
   Subfolder,  // any entry with the directory bit: never looked into
   Undated,    // a last-write time that neither the system nor the C library could convert
@@ -41,3 +43,5 @@ bool ScanTempFolder(const SCleanupEnv& env, const std::u16string& tempDir, int m
                     std::vector<SListedEntry>& entries);
 // The pattern that lists every entry of `folder`.
 std::u16string ListingPattern(const std::u16string& folder);
+
+}  // namespace pellorin

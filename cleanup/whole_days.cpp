@@ -1,5 +1,7 @@
 #include "cleanup/whole_days.h"
 
+namespace pellorin {
+
 std::int64_t DaysBetween(std::int64_t then, std::int64_t now) {
   // A damaged LastCleanTime can sit anywhere in the 64-bit range; the difference must not wrap
   // and turn a far past into a future. x86 has no 128-bit integer, so days and the seconds left
@@ -13,3 +15,5 @@ std::int64_t DaysBetween(std::int64_t then, std::int64_t now) {
   if (days < 0 && left > 0) return days + 1;
   return days;
 }
+
+}  // namespace pellorin

@@ -3,5 +3,9 @@
 
 #include <cstdint>
 
+namespace pellorin {
+
 // Whole days from `then` to `now`, truncated toward zero; exact for any two 64-bit times.
 std::int64_t DaysBetween(std::int64_t then, std::int64_t now);
+
+}  // namespace pellorin

@@ -67,10 +67,17 @@ function(pellorin_add_wine_locale_run TEST_TARGET LOCALE FILTER)
 endfunction()
 
 # pellorin_add_test_folder(<name> LIBS ...): every *_test.cpp of the current folder in one
-# test program <name>, so adding a test file needs no CMake edit.
+# test program <name>, so adding a test file needs no CMake edit; tests of one system's half
+# sit in win/ or posix/ below it and join the build of that system.
 function(pellorin_add_test_folder NAME)
   cmake_parse_arguments(T "" "" "LIBS;ENV" ${ARGN})
-  file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  if(PELLORIN_WINDOWS)
+    set(_half win)
+  else()
+    set(_half posix)
+  endif()
+  file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp
+                                     ${CMAKE_CURRENT_SOURCE_DIR}/${_half}/*_test.cpp)
   if(_tests)
     pellorin_add_test(NAME ${NAME} SOURCES ${_tests} LIBS ${T_LIBS} ENV ${T_ENV})
   endif()

@@ -1,25 +1,11 @@
 #!/usr/bin/env bash
 # wine-prefix.sh setup|teardown PREFIX: the private Wine prefix of a test run.
 set -u
-action=$1 prefix=$2
-# Every wine and wineboot through a loader that can run here (cmake/wine-loader.sh).
-PATH=$(cd "$(dirname "$0")/wine-shim" && pwd):$PATH
-if ! command -v wine >/dev/null 2>&1; then
-  echo "wine-prefix: Wine is not installed (apt-get install wine wine64)" >&2
-  exit 127
-fi
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" HOME=$prefix/home
-unset TZ
+action=$1
+. "$(dirname "$0")/wine-env.sh" "$2"
+wine_require wine-prefix
 case $action in
-  setup)
-    mkdir -p "$HOME"
-    log=$prefix.log
-    if [ ! -f "$prefix/system.reg" ]; then
-      wineboot -i >"$log" 2>&1 || { cat "$log"; exit 1; }
-    fi
-    ;;
-  teardown)
-    wineserver -k >/dev/null 2>&1 || true
-    ;;
+  setup) wine_setup_prefix || exit 1 ;;
+  teardown) wineserver -k >/dev/null 2>&1 || true ;;
   *) echo "usage: wine-prefix.sh setup|teardown PREFIX" >&2; exit 2 ;;
 esac

@@ -6,7 +6,9 @@
 #include <memory>
 
 #include "codec/text_codecs.h"
-#include "platform/mem_file.h"
+#include "platform/stream/mem_file.h"
+
+namespace pellorin {
 
 namespace {
 
@@ -220,3 +222,5 @@ void CFileDataIO::WriteLongCountedText(const std::u16string& text, TextEncoding 
   EncodeText(text, encoding, encoded);
   WriteCountedBytes(*this, encoded.bytes, encoded.count, true);
 }
+
+}  // namespace pellorin

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace pellorin {
+
 enum class TextEncoding : int { Ansi = 0, OptionalBomUtf8 = 1, RawUtf8 = 2 };
 
 // No virtual destructor on purpose: objects are deleted through their concrete class.
@@ -40,3 +42,5 @@ class CFileDataIO {
  protected:
   ~CFileDataIO() = default;
 };
+
+}  // namespace pellorin

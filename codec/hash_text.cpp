@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+namespace pellorin {
+
 bool ParseHashText16(std::u16string_view text, std::uint8_t out[16]) {
   std::memset(out, 0, 16);
   if (text.size() != 32) return false;
@@ -56,3 +58,5 @@ unsigned Base32ToBytes(const char16_t* text, std::uint8_t* out, unsigned capacit
   }
   return static_cast<unsigned>(decoded);
 }
+
+}  // namespace pellorin

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace pellorin {
+
 std::size_t CSafeMemFile::Read(void* dst, std::size_t count) {
   if (count == 0) return 0;
   if (dst == nullptr) throw CInvalidArgException();
@@ -66,3 +68,5 @@ void CSafeMemFile::WriteU32(std::uint32_t value) { WriteValue(value); }
 void CSafeMemFile::WriteU64(std::uint64_t value) { WriteValue(value); }
 void CSafeMemFile::WriteU128(const std::uint8_t* src) { WriteBlock16(src); }
 void CSafeMemFile::WriteDigest16(const std::uint8_t* src) { WriteBlock16(src); }
+
+}  // namespace pellorin

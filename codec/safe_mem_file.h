@@ -6,7 +6,9 @@
 #include <cstdint>
 
 #include "codec/file_data_io.h"
-#include "platform/mem_file.h"
+#include "platform/stream/mem_file.h"
+
+namespace pellorin {
 
 class CSafeMemFile : public CMemFile, public CFileDataIO {
  public:
@@ -44,3 +46,5 @@ class CSafeMemFile : public CMemFile, public CFileDataIO {
   void ReadBlock16(std::uint8_t* dst);
   void WriteBlock16(const std::uint8_t* src);
 };
+
+}  // namespace pellorin

@@ -5,6 +5,9 @@
 #include <cstring>
 
 #include "platform/code_page.h"
+#include "platform/text/utf8.h"
+
+namespace pellorin {
 
 bool IsHexChar(char16_t c) {
   return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
@@ -14,7 +17,7 @@ int HexDigitValue(char16_t c) {
   if (c >= u'0' && c <= u'9') return c - u'0';
   if (c >= u'A' && c <= u'F') return c - u'A' + 10;
   if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  throw kErrorDigit;
+  return -1;
 }
 
 std::u16string PercentDecode(std::u16string_view text) {
@@ -71,57 +74,23 @@ std::u16string PercentEncodeUtf8(std::u16string_view text) {
   return out;
 }
 
-namespace {
-
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-}  // namespace
-
 std::size_t Utf8Encode(const char16_t* src, std::size_t count, char* dst, std::size_t capacity) {
   if (src == nullptr) return 0;
   const bool countOnly = capacity == 0;
   if (!countOnly && dst == nullptr) return 0;
   std::size_t pos = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    const char16_t c = src[i];
-    std::uint32_t cp = c;
-    std::size_t len;
-    if (c < 0x80) {
-      len = 1;
-    } else if (c < 0x800) {
-      len = 2;
-    } else if (IsHighSurrogate(c) && i + 1 < count && IsLowSurrogate(src[i + 1])) {
-      cp = 0x10000 + ((static_cast<std::uint32_t>(c) - 0xD800) << 10) + (src[i + 1] - 0xDC00u);
-      len = 4;
-    } else {
-      // Unpaired surrogates are kept as their own value so that decoding gives them back.
-      len = 3;
+    char32_t cp = src[i];
+    if (IsHighSurrogate(cp) && i + 1 < count && IsLowSurrogate(src[i + 1])) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (src[++i] - 0xDC00u);
     }
+    // Unpaired surrogates are kept as their own value so that decoding gives them back.
+    const std::size_t len = Utf8EncodedLength(cp);
     if (!countOnly) {
       if (pos + len > capacity) return 0;
-      auto* out = reinterpret_cast<unsigned char*>(dst + pos);
-      switch (len) {
-        case 1: out[0] = static_cast<unsigned char>(cp); break;
-        case 2:
-          out[0] = static_cast<unsigned char>(0xC0 + (cp >> 6));
-          out[1] = static_cast<unsigned char>(0x80 + (cp & 0x3F));
-          break;
-        case 3:
-          out[0] = static_cast<unsigned char>(0xE0 + (cp >> 12));
-          out[1] = static_cast<unsigned char>(0x80 + ((cp >> 6) & 0x3F));
-          out[2] = static_cast<unsigned char>(0x80 + (cp & 0x3F));
-          break;
-        default:
-          out[0] = static_cast<unsigned char>(0xF0 + (cp >> 18));
-          out[1] = static_cast<unsigned char>(0x80 + ((cp >> 12) & 0x3F));
-          out[2] = static_cast<unsigned char>(0x80 + ((cp >> 6) & 0x3F));
-          out[3] = static_cast<unsigned char>(0x80 + (cp & 0x3F));
-          break;
-      }
+      EncodeUtf8(cp, reinterpret_cast<unsigned char*>(dst + pos));
     }
     pos += len;
-    if (len == 4) ++i;
   }
   return pos;
 }
@@ -146,22 +115,13 @@ std::ptrdiff_t Utf8DecodeStrict(const char* src, std::size_t count, char16_t* ds
       ++i;
       continue;
     }
-    if (lead < 0xC0 || lead > 0xF4) return -1;  // stray continuation byte, or no such lead
-    const std::size_t len = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    if (count - i < len) return -1;
-    const unsigned char second = in[i + 1];
-    if (lead == 0xC0 || lead == 0xC1) return -1;   // overlong two-byte form
-    if (lead == 0xE0 && second < 0xA0) return -1;  // overlong three-byte form
-    if (lead == 0xF0 && second < 0x90) return -1;  // overlong four-byte form
-    if (lead == 0xF4 && second >= 0x90) return -1; // above U+10FFFF
+    const std::size_t len = Utf8SequenceLength(in + i, count - i);
+    if (len == 0) return -1;
+    // Room is judged before the continuation bytes are: a full buffer ends the decoding
+    // without a verdict on what follows.
     if (capacity - written < (len == 4 ? 2u : 1u)) break;
-
-    std::uint32_t cp = lead & (len == 2 ? 0x1F : len == 3 ? 0x0F : 0x07);
-    for (std::size_t k = 1; k < len; ++k) {
-      const unsigned char cont = in[i + k];
-      if ((cont & 0xC0) != 0x80) return -1;
-      cp = (cp << 6) | (cont & 0x3F);
-    }
+    char32_t cp = 0;
+    if (!DecodeUtf8Sequence(in + i, len, &cp)) return -1;
     if (cp >= 0x10000) {
       dst[written++] = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
       dst[written++] = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
@@ -198,3 +158,5 @@ std::u16string AnsiToText(const char* bytes, std::size_t count) {
 std::size_t TextToAnsi(std::u16string_view text, char* dst, std::size_t capacity) {
   return WideToAnsiBytes(text, dst, capacity);
 }
+
+}  // namespace pellorin

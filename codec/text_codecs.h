@@ -1,17 +1,15 @@
 // Percent escapes, UTF-8 and ANSI conversions shared by the link parser and the binary stream.
-// All are pure functions; only HexDigitValue throws because of its input.
+// All are pure functions; none throws because of its input.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-// The link parser rejects a text by throwing one of these constant messages.
-using LinkError = const char16_t*;
-inline constexpr LinkError kErrorDigit = u"error digit";
+namespace pellorin {
 
 bool IsHexChar(char16_t c);
-// 0..15 for 0-9, A-F, a-f; throws kErrorDigit for anything else.
+// 0..15 for 0-9, A-F, a-f; -1 for anything else, which the caller rejects in its own terms.
 int HexDigitValue(char16_t c);
 
 std::u16string PercentDecode(std::u16string_view text);
@@ -32,3 +30,5 @@ std::u16string AnsiToText(const char* zeroTerminated);
 std::u16string AnsiToText(const char* bytes, std::size_t count);
 // Bytes written, 0 when the conversion fails (result does not fit).
 std::size_t TextToAnsi(std::u16string_view text, char* dst, std::size_t capacity);
+
+}  // namespace pellorin

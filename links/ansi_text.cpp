@@ -4,6 +4,8 @@
 
 #include "codec/text_codecs.h"
 
+namespace pellorin {
+
 std::string ToAnsiString(std::u16string_view text) {
   if (text.empty()) return {};
   // No ANSI code page, UTF-8 included, needs more than three bytes for one UTF-16 unit.
@@ -14,3 +16,5 @@ std::string ToAnsiString(std::u16string_view text) {
   bytes.resize(std::strlen(bytes.c_str()));
   return bytes;
 }
+
+}  // namespace pellorin

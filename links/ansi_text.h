@@ -5,5 +5,9 @@
 #include <string>
 #include <string_view>
 
+namespace pellorin {
+
 // The text in the ANSI code page, up to its first zero byte; empty when it does not convert.
 std::string ToAnsiString(std::u16string_view text);
+
+}  // namespace pellorin

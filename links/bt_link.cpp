@@ -7,6 +7,8 @@
 #include "links/link_text.h"
 #include "links/number_text.h"
 
+namespace pellorin {
+
 CBTLink::CBTLink(std::u16string_view nameField, std::u16string_view pathField, const LinkFields& options)
     : path(OptionalUtf8FromText(PercentDecode(pathField))), name(OptionalUtf8FromText(PercentDecode(nameField))) {
   // Unlike a file name these are not trimmed: a lone blank is a name.
@@ -43,3 +45,5 @@ void CBTLink::SelectFiles(std::u16string_view list) {
 }
 
 void CBTLink::ToText(std::u16string& text) const { RenderLinkText(text, kMivraScheme, u"torrent", {name, path}); }
+
+}  // namespace pellorin

@@ -8,6 +8,8 @@
 #include "links/link_option.h"
 #include "links/mivra_link.h"
 
+namespace pellorin {
+
 class CBTLink : public CMivraLink {
  public:
   // The largest file index an "f=" part may select. A torrent never comes near it; the bound
@@ -31,3 +33,5 @@ class CBTLink : public CMivraLink {
  private:
   void SelectFiles(std::u16string_view list);
 };
+
+}  // namespace pellorin

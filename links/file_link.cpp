@@ -8,6 +8,8 @@
 #include "links/number_text.h"
 #include "platform/url_splitter.h"
 
+namespace pellorin {
+
 namespace {
 
 constexpr char16_t kUpperHex[] = u"0123456789ABCDEF";
@@ -44,7 +46,10 @@ CMivraFileLink::CMivraFileLink(const LinkFields& options, const std::u16string* 
   if (size == 0) throw kNotAFileLink;
   hashText = hashField;
   for (std::size_t i = 0; i < hash.size(); ++i) {
-    hash[i] = static_cast<std::uint8_t>(HexDigitValue(hashField[2 * i]) * 16 + HexDigitValue(hashField[2 * i + 1]));
+    const int high = HexDigitValue(hashField[2 * i]);
+    const int low = HexDigitValue(hashField[2 * i + 1]);
+    if (high < 0 || low < 0) throw kErrorDigit;
+    hash[i] = static_cast<std::uint8_t>(high * 16 + low);
   }
 
   ReadOptions(options);
@@ -114,3 +119,5 @@ bool CMivraFileLink::ReadPartHashes(std::u16string_view value) {
 
 void CMivraFileLink::ToText(std::u16string& text) const { Render(text, kMivraScheme, *this); }
 void CMivraFileLink::ToEd2kText(std::u16string& text) const { Render(text, kEd2kScheme, *this); }
+
+}  // namespace pellorin

@@ -11,6 +11,8 @@
 #include "links/link_option.h"
 #include "links/mivra_link.h"
 
+namespace pellorin {
+
 class IClock;
 
 // A source of a file link that still has to be looked up by name.
@@ -64,3 +66,5 @@ class CMivraFileLink : public CMivraLink {
   void ReadSources(std::u16string_view sourceText, const IClock& clock);
   void AddSource(std::u16string_view host, std::uint32_t port, std::uint16_t& count);
 };
+
+}  // namespace pellorin

@@ -6,6 +6,8 @@
 #include "platform/clock.h"
 #include "platform/ipv4_parser.h"
 
+namespace pellorin {
+
 namespace {
 
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
@@ -83,3 +85,5 @@ void CMivraFileLink::AddSource(std::u16string_view host, std::uint32_t port, std
   sources->WriteU16(0);
   ++count;
 }
+
+}  // namespace pellorin

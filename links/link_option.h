@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+namespace pellorin {
+
 using LinkFields = std::vector<std::u16string_view>;
 
 struct SLinkOption {
@@ -16,3 +18,5 @@ inline SLinkOption SplitLinkOption(std::u16string_view field) {
   if (eq == std::u16string_view::npos) return {};
   return {field.substr(0, eq), field.substr(eq + 1)};
 }
+
+}  // namespace pellorin

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace pellorin {
+
 inline constexpr std::u16string_view kMivraScheme = u"mivra://";
 inline constexpr std::u16string_view kEd2kScheme = u"ed2k://";
 
@@ -21,3 +23,5 @@ inline void RenderLinkText(std::u16string& text, std::u16string_view scheme, std
   }
   text += u'/';
 }
+
+}  // namespace pellorin

@@ -1,10 +1,13 @@
 // The link model: one abstract base and one class per link kind, and the factory that turns
-// a "mivra://" or "ed2k://" link text into a link object.
+// a "mivra://" or "ed2k://" link text into a link object. The kinds know only this base; the
+// factory (link_factory.cpp) knows every kind.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+namespace pellorin {
 
 class IClock;
 class CMivraServerListLink;
@@ -46,3 +49,5 @@ inline constexpr std::size_t kFieldsFinished = std::u16string_view::npos;
 // rest of the text when there is no bar, finishing the cursor. A finished cursor gives the
 // empty field and stays finished.
 std::u16string_view NextField(std::u16string_view text, std::size_t& cursor);
+
+}  // namespace pellorin

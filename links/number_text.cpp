@@ -2,6 +2,8 @@
 
 #include <limits>
 
+namespace pellorin {
+
 namespace {
 
 struct SDigits {
@@ -78,3 +80,5 @@ std::int64_t ReadSigned64(std::u16string_view text) {
     return std::numeric_limits<std::int64_t>::max();
   return static_cast<std::int64_t>(d.magnitude);
 }
+
+}  // namespace pellorin

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace pellorin {
+
 // The C runtime's wide white space: U+0009-000D, U+0020, U+00A0, U+1680, U+2000-200A,
 // U+2028, U+2029, U+202F, U+205F and U+3000.
 bool IsWideSpace(char16_t c);
@@ -18,3 +20,5 @@ std::uint32_t ReadUnsigned32(std::u16string_view text);
 std::int32_t ReadSigned32(std::u16string_view text);
 // As _wcstoi64: beyond the range reads as the nearest limit.
 std::int64_t ReadSigned64(std::u16string_view text);
+
+}  // namespace pellorin

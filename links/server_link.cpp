@@ -4,6 +4,8 @@
 #include "links/link_text.h"
 #include "links/number_text.h"
 
+namespace pellorin {
+
 namespace {
 
 // The port as a number: "0080" in the link renders as "80".
@@ -27,3 +29,5 @@ CMivraServerLink::CMivraServerLink(std::u16string_view addressField, std::u16str
 
 void CMivraServerLink::ToText(std::u16string& text) const { Render(text, kMivraScheme, address, port); }
 void CMivraServerLink::ToEd2kText(std::u16string& text) const { Render(text, kEd2kScheme, address, port); }
+
+}  // namespace pellorin

@@ -6,6 +6,8 @@
 
 #include "links/mivra_link.h"
 
+namespace pellorin {
+
 class CMivraServerLink : public CMivraLink {
  public:
   // Throws kBadPort when the port reads above 65535 (every negative port does).
@@ -20,3 +22,5 @@ class CMivraServerLink : public CMivraLink {
   std::uint16_t port = 0;
   std::u16string description;  // "Server " + address + ":" + the port as the link wrote it
 };
+
+}  // namespace pellorin

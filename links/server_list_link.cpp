@@ -2,6 +2,8 @@
 
 #include "links/link_text.h"
 
+namespace pellorin {
+
 CMivraServerListLink::CMivraServerListLink(std::u16string_view addressField) : address(addressField) {}
 
 void CMivraServerListLink::ToText(std::u16string& text) const {
@@ -11,3 +13,5 @@ void CMivraServerListLink::ToText(std::u16string& text) const {
 void CMivraServerListLink::ToEd2kText(std::u16string& text) const {
   RenderLinkText(text, kEd2kScheme, u"serverlist", {address});
 }
+
+}  // namespace pellorin

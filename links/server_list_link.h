@@ -5,6 +5,8 @@
 
 #include "links/mivra_link.h"
 
+namespace pellorin {
+
 class CMivraServerListLink : public CMivraLink {
  public:
   explicit CMivraServerListLink(std::u16string_view addressField);
@@ -16,3 +18,5 @@ class CMivraServerListLink : public CMivraLink {
 
   std::u16string address;  // where the list is fetched from, as written
 };
+
+}  // namespace pellorin

@@ -3,6 +3,8 @@
 #include "codec/text_codecs.h"
 #include "links/link_text.h"
 
+namespace pellorin {
+
 CMivraURLLink::CMivraURLLink(std::u16string_view addressField, const LinkFields& options) : url(addressField) {
   for (std::u16string_view field : options) {
     const SLinkOption option = SplitLinkOption(field);
@@ -12,3 +14,5 @@ CMivraURLLink::CMivraURLLink(std::u16string_view addressField, const LinkFields&
 
 void CMivraURLLink::ToText(std::u16string& text) const { RenderLinkText(text, kMivraScheme, u"url", {url}); }
 void CMivraURLLink::ToEd2kText(std::u16string& text) const { RenderLinkText(text, kEd2kScheme, u"url", {url}); }
+
+}  // namespace pellorin

@@ -6,6 +6,8 @@
 #include "links/link_option.h"
 #include "links/mivra_link.h"
 
+namespace pellorin {
+
 class CMivraURLLink : public CMivraLink {
  public:
   // Options: the fields after the address up to the first "/" or empty field. Only "n=" is
@@ -20,3 +22,5 @@ class CMivraURLLink : public CMivraLink {
   std::u16string url;   // as the factory decoded it
   std::u16string name;  // from "n=", decoded again; empty if none
 };
+
+}  // namespace pellorin

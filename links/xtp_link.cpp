@@ -3,6 +3,8 @@
 #include "links/link_errors.h"
 #include "links/link_text.h"
 
+namespace pellorin {
+
 CXTPLink::CXTPLink(std::u16string_view addressField) {
   if (addressField.empty()) throw kUrlEmpty;
   url = addressField;
@@ -12,3 +14,5 @@ CXTPLink::CXTPLink(std::u16string_view addressField) {
 
 // Whatever kind word the link came with, it renders as "xtp".
 void CXTPLink::ToText(std::u16string& text) const { RenderLinkText(text, kMivraScheme, u"xtp", {url}); }
+
+}  // namespace pellorin

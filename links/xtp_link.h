@@ -5,6 +5,8 @@
 
 #include "links/mivra_link.h"
 
+namespace pellorin {
+
 // A plain ftp or http address; the kind words "ftp", "http" and "xtp" all give this class.
 class CXTPLink : public CMivraLink {
  public:
@@ -18,3 +20,5 @@ class CXTPLink : public CMivraLink {
   std::u16string url;       // as the factory decoded it; never empty
   std::u16string fileName;  // after the last "/" of url; empty without one
 };
+
+}  // namespace pellorin

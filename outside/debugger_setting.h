@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "platform/win32.h"
+#include "platform/win/win32.h"
 
 inline constexpr const wchar_t* kAeDebugKey = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug";
 inline constexpr const wchar_t* kPreviousDebuggerKey = L"Software\\Trumvale\\Harrowick\\PreviousDebugger";

@@ -1,7 +1,7 @@
 // Harrowick.dll, a stand-in for the maker's support module; not part of the system. It keeps
 // the module contract (creation function under ordinal 1, module object, IReportMail) and,
 // instead of sending, writes each report as an e-mail message file into "outbox" beside itself.
-#include "platform/win32.h"
+#include "platform/win/win32.h"
 
 #include <oleauto.h>
 
@@ -14,6 +14,8 @@
 #include "outside/mail_message.h"
 #include "outside/module_base.h"
 #include "outside/utf8.h"
+
+using namespace pellorin;
 
 namespace {
 

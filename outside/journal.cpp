@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "outside/utf8.h"
-#include "platform/win32.h"
+#include "platform/win/win32.h"
 
 std::string JournalText(std::u16string_view text) {
   std::u16string escaped;

@@ -7,7 +7,7 @@
 
 #include "outside/journal.h"
 #include "report/report_interfaces.h"
-#include "platform/win32.h"
+#include "platform/win/win32.h"
 
 // Set by each module's DllMain.
 extern HMODULE g_thisModule;
@@ -46,7 +46,7 @@ class TRefCounted : public I {
 // The module object of both modules: Initialize, and QueryInterface that hands out a new
 // `Service` object for `serviceIid`.
 template <class Service>
-class TModuleObject final : public TRefCounted<IModuleObject> {
+class TModuleObject final : public TRefCounted<pellorin::IModuleObject> {
  public:
   TModuleObject(const char* module, const IID& serviceIid, const char* serviceName)
       : TRefCounted(module, "IModuleObject"), m_serviceIid(serviceIid), m_serviceName(serviceName) {}

@@ -6,6 +6,8 @@
 #include "outside/journal.h"
 #include "outside/module_base.h"
 
+using namespace pellorin;
+
 namespace {
 
 constexpr const char* kModule = "quenlop";

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "outside/recipient_encoder.h"
-#include "platform/win32.h"
+#include "platform/win/win32.h"
+
+using namespace pellorin;
 
 int wmain(int argc, wchar_t** argv) {
   if (argc != 2) {

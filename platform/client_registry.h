@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+namespace pellorin {
+
 inline constexpr const char16_t* kClientKeyPath = u"Software\\Trumvale\\Pellorin";
 
 class IClientKey {
@@ -33,3 +35,5 @@ class IClientRegistry {
 
 // The machine's registry on Windows; natively an empty registry (the key does not exist).
 IClientRegistry& SystemRegistry();
+
+}  // namespace pellorin

@@ -2,6 +2,8 @@
 
 #include "platform/time64.h"
 
+namespace pellorin {
+
 namespace {
 
 // The Windows C runtime's 64-bit conversions cover 1970-01-01 00:00:00 to 3000-12-31 23:59:59
@@ -45,3 +47,5 @@ std::string UtcText(std::int64_t seconds) {
   }
   return text;
 }
+
+}  // namespace pellorin

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace pellorin {
+
 struct SLocalTime {
   int year;    // e.g. 2026
   int month;   // 1..12
@@ -45,3 +47,5 @@ class CFixedNowClock final : public IClock {
 // "2040-01-01 00:00:00 UTC" for 2208988800, through the C library's 64-bit UTC conversion;
 // "?" where it has none.
 std::string UtcText(std::int64_t seconds);
+
+}  // namespace pellorin

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace pellorin {
+
 // Bytes in the ANSI code page to UTF-16; every byte sequence converts (unmappable bytes come
 // out as the code page's replacement).
 std::u16string AnsiBytesToWide(std::string_view bytes);
@@ -16,3 +18,5 @@ std::size_t WideToAnsiBytes(std::u16string_view text, char* dst, std::size_t cap
 
 // The code page number in force (936 under a Chinese Windows locale, 1252 natively by default).
 unsigned AnsiCodePage();
+
+}  // namespace pellorin

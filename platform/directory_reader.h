@@ -7,6 +7,8 @@
 
 #include "platform/clock.h"
 
+namespace pellorin {
+
 inline constexpr std::uint32_t kFileAttributeDirectory = 0x10;  // FILE_ATTRIBUTE_DIRECTORY
 
 struct SDirectoryEntry {
@@ -28,3 +30,5 @@ class IDirectoryReader {
 };
 
 const IDirectoryReader& SystemDirectoryReader();
+
+}  // namespace pellorin

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+namespace pellorin {
+
 class IDiskSpace {
  public:
   virtual ~IDiskSpace() = default;
@@ -13,3 +15,5 @@ class IDiskSpace {
 };
 
 const IDiskSpace& SystemDiskSpace();
+
+}  // namespace pellorin

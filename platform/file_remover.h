@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace pellorin {
+
 class IFileRemover {
  public:
   virtual ~IFileRemover() = default;
@@ -14,3 +16,5 @@ class IFileRemover {
 };
 
 IFileRemover& SystemFileRemover();
+
+}  // namespace pellorin

@@ -6,9 +6,13 @@
 
 #include <cstdint>
 
+namespace pellorin {
+
 // The error value. 255.255.255.255 reads as the same value, so callers cannot tell them apart.
 inline constexpr std::uint32_t kIPv4None = 0xFFFFFFFFu;
 
 // The address with its octets in dotted order in memory (network byte order): read as a
 // little-endian number, the first octet is the lowest byte. kIPv4None for anything else.
 std::uint32_t ParseIPv4(const char* text);
+
+}  // namespace pellorin

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+namespace pellorin {
+
 class CReadOnlyFile {
  public:
   CReadOnlyFile() = default;
@@ -39,3 +41,5 @@ class CReadOnlyFile {
   bool missing_ = false;
   bool readFailed_ = false;
 };
+
+}  // namespace pellorin

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+namespace pellorin {
+
 class ISettingsFile {
  public:
   virtual ~ISettingsFile() = default;
@@ -20,3 +22,5 @@ class ISettingsFile {
 
 // The settings file at `path`. Opening never fails: a missing file reads as all defaults.
 std::unique_ptr<ISettingsFile> OpenSettingsFile(const std::u16string& path);
+
+}  // namespace pellorin

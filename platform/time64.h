@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <ctime>
 
+namespace pellorin {
+
 // Seconds since 1970-01-01 00:00:00 UTC (time).
 std::int64_t Time64();
 // Local calendar fields to seconds since 1970 UTC (mktime, which also normalises `fields`);
@@ -12,3 +14,5 @@ std::int64_t Time64();
 bool MakeTime64(std::tm* fields, std::int64_t* seconds);
 // Seconds since 1970 to UTC calendar fields (gmtime); false where the C library has none.
 bool GmTime64(std::int64_t seconds, std::tm* fields);
+
+}  // namespace pellorin

@@ -6,6 +6,10 @@
 
 #include <string>
 
+namespace pellorin {
+
 // False when the text is rejected; otherwise true with *hostName set to the host name
 // component, which is empty for URLs without one ("mailto:a@b", "http:///path").
 bool SplitUrlHostName(const std::u16string& url, std::u16string* hostName);
+
+}  // namespace pellorin

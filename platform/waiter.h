@@ -2,6 +2,8 @@
 // count the waits instead of sitting through them.
 #pragma once
 
+namespace pellorin {
+
 class IWaiter {
  public:
   virtual ~IWaiter() = default;
@@ -10,3 +12,5 @@ class IWaiter {
 
 // Sleeps the calling thread.
 const IWaiter& SystemWaiter();
+
+}  // namespace pellorin

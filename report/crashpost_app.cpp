@@ -4,6 +4,8 @@
 
 #include "report/crashpost_dlg.h"
 
+namespace pellorin {
+
 bool CCrashpostApp::OnCommand(UINT id) {
   if (id != kHelpCommandId) return false;
   OnHelp();
@@ -26,3 +28,5 @@ BOOL CCrashpostApp::InitInstance() {
   m_pMainWnd = nullptr;
   return FALSE;
 }
+
+}  // namespace pellorin

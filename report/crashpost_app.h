@@ -1,7 +1,9 @@
 // The report program's application object: builds the report dialog, runs it once, ends.
 #pragma once
 
-#include "platform/gui_app_base.h"
+#include "platform/app/gui_app_base.h"
+
+namespace pellorin {
 
 class CCrashpostApp : public CGuiAppBase {
  public:
@@ -9,3 +11,5 @@ class CCrashpostApp : public CGuiAppBase {
   BOOL InitInstance() override;
   bool OnCommand(UINT id) override;
 };
+
+}  // namespace pellorin

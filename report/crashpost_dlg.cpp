@@ -2,13 +2,16 @@
 
 #include <oleauto.h>
 #include <shellapi.h>
-#include <shlwapi.h>
 
 #include <new>
 
+#include "platform/client_registry.h"
+#include "platform/file_system.h"
+#include "platform/win/registry_key.h"
 #include "report/crashpost_resource.h"
-#include "report/registry_text.h"
 #include "report/report_rules.h"
+
+namespace pellorin {
 
 const SMessageMapEntry<CCrashpostDlg> CCrashpostDlg::kMessageMap[] = {
     MapMessage<&CCrashpostDlg::OnPaint>(WM_PAINT),
@@ -25,19 +28,6 @@ BSTR AllocateBstr(const std::wstring& text) {
   if (s == nullptr) throw std::bad_alloc();
   return s;
 }
-
-// RAII for the client's registry key.
-struct SClientKey {
-  HKEY key = nullptr;
-  SClientKey() {
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, kClientKey, 0, KEY_READ, &key) != ERROR_SUCCESS) key = nullptr;
-  }
-  ~SClientKey() {
-    if (key != nullptr) RegCloseKey(key);
-  }
-  SClientKey(const SClientKey&) = delete;
-  SClientKey& operator=(const SClientKey&) = delete;
-};
 
 }  // namespace
 
@@ -150,18 +140,19 @@ void CCrashpostDlg::OnDebuggerCheck() {
 }
 
 void CCrashpostDlg::OnErrorLog() {
-  SClientKey client;
-  if (client.key == nullptr) return;
-  wchar_t appDataPath[kMaxPathChars] = {};
-  ReadRegistryText(client.key, L"AppDataPath", appDataPath, kMaxPathChars);
-  if (appDataPath[0] == L'\0') return;
-  wchar_t appName[kAppNameBufferChars] = {};
-  ReadRegistryText(client.key, L"AppName", appName, kAppNameBufferChars);
+  // Reading is all it needs: a user who may not change the client's key still gets the log.
+  const ScopedRegistryKey client = OpenRegistryKey(HKEY_CURRENT_USER, kClientKeyPath, KEY_READ);
+  if (!client) return;
+  const std::u16string appDataPath = ReadRegistryText(client.get(), u"AppDataPath", kMaxPathChars);
+  if (appDataPath.empty()) return;
+  const std::u16string appName = ReadRegistryText(client.get(), u"AppName", kAppNameBufferChars);
 
-  const std::u16string path = BuildErrorLogPath(U(appDataPath), U(appName));
-  if (path.empty() || !PathFileExistsW(W(path))) return;
+  const std::u16string path = BuildErrorLogPath(appDataPath, appName);
+  if (path.empty() || !PathExists(path)) return;
   // Quoted, so the path is one argument and never a switch of Notepad's.
   const std::u16string argument = QuotedNotepadArgument(path);
   if (argument.empty()) return;
   ShellExecuteW(nullptr, L"Open", L"notepad.exe", W(argument), nullptr, SW_SHOW);
 }
+
+}  // namespace pellorin

@@ -4,8 +4,10 @@
 
 #include <string>
 
-#include "platform/dialog_base.h"
+#include "platform/app/dialog_base.h"
 #include "report/email_info.h"
+
+namespace pellorin {
 
 class CCrashpostDlg : public CDialogBase {
  public:
@@ -43,3 +45,5 @@ class CCrashpostDlg : public CDialogBase {
 
   static const SMessageMapEntry<CCrashpostDlg> kMessageMap[];
 };
+
+}  // namespace pellorin

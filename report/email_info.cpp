@@ -7,6 +7,8 @@
 
 #include "report/recipient_rules.h"
 
+namespace pellorin {
+
 namespace {
 
 std::wstring ModulePath(const wchar_t* file) {
@@ -83,3 +85,5 @@ BOOL CEmailInfo::SetRecipientFromConfig() {
   config.Unload();
   return TRUE;
 }
+
+}  // namespace pellorin

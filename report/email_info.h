@@ -2,9 +2,11 @@
 // interface, and the recipient that the configuration module supplies.
 #pragma once
 
-#include "platform/win32.h"
+#include "platform/win/win32.h"
 #include "report/module_loader.h"
 #include "report/report_interfaces.h"
+
+namespace pellorin {
 
 class CEmailInfo {
  public:
@@ -28,3 +30,5 @@ class CEmailInfo {
   IModuleObject* m_pModule = nullptr;
   CModuleLoader m_loader;
 };
+
+}  // namespace pellorin

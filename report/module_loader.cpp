@@ -4,7 +4,10 @@
 
 #include <string>
 
+#include "platform/module_path.h"
 #include "report/module_path_rules.h"
+
+namespace pellorin {
 
 CModuleLoader::~CModuleLoader() { Unload(); }
 
@@ -30,10 +33,12 @@ void CModuleLoader::Unload() {
 }
 
 std::wstring GetProgramFolder() {
-  wchar_t path[MAX_PATH] = {};
-  const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  // A full buffer means the path was cut: its folder would be some other folder.
-  if (n == 0 || n >= MAX_PATH) return {};
-  PathRemoveFileSpecW(path);
-  return path;
+  bool cut = false;
+  std::u16string path = ProgramFilePath(&cut);
+  if (path.empty() || cut) return {};
+  // It only ever shortens the text in place.
+  PathRemoveFileSpecW(W(path.data()));
+  return W(path.c_str());
 }
+
+}  // namespace pellorin

@@ -2,7 +2,9 @@
 // until Unload or the end of the loader.
 #pragma once
 
-#include "platform/win32.h"
+#include "platform/win/win32.h"
+
+namespace pellorin {
 
 class CModuleLoader {
  public:
@@ -29,3 +31,5 @@ class CModuleLoader {
 // when the system cannot give the whole path (a program path of 260 characters or more comes
 // back cut): then no module is loaded at all.
 std::wstring GetProgramFolder();
+
+}  // namespace pellorin

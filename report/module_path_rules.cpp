@@ -1,5 +1,7 @@
 #include "report/module_path_rules.h"
 
+namespace pellorin {
+
 namespace {
 
 bool IsDriveLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
@@ -15,3 +17,5 @@ bool IsFullPath(std::u16string_view path) {
   const std::size_t shareEnd = path.find(u'\\', serverEnd + 1);
   return shareEnd != std::u16string_view::npos && shareEnd > serverEnd + 1;
 }
+
+}  // namespace pellorin

@@ -12,6 +12,8 @@
 
 #define PELLORIN_U16(s) u"" s
 
+namespace pellorin {
+
 const std::uint8_t kRecipientScrambleStep = static_cast<std::uint8_t>(PELLORIN_RECIPIENT_STEP);
 const char16_t* const kDefaultSupportAddress = PELLORIN_U16(PELLORIN_SUPPORT_ADDRESS);
 
@@ -76,3 +78,5 @@ std::u16string RecipientFromConfigValue(std::u16string_view value) {
   if (buffer[0] == u'\0') return kDefaultSupportAddress;
   return std::u16string(buffer, TextLength(buffer, kRecipientBufferChars));
 }
+
+}  // namespace pellorin

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace pellorin {
+
 // Key byte of pair i is (i * step) mod 256. Crashpost and the configuration module's encoder
 // must agree on it; the build sets it (PELLORIN_RECIPIENT_STEP).
 extern const std::uint8_t kRecipientScrambleStep;
@@ -24,3 +26,5 @@ void DecodeRecipient(char16_t* buffer, std::size_t capacity, std::uint8_t step);
 // The whole recipient rule for the value read from the configuration: used as it is up to 100
 // characters, decoded when longer, the default address when that leaves nothing.
 std::u16string RecipientFromConfigValue(std::u16string_view value);
+
+}  // namespace pellorin

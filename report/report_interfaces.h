@@ -3,9 +3,11 @@
 // arguments and identifiers are fixed; every slot keeps its place even where we never call it.
 #pragma once
 
-#include "platform/win32.h"
+#include "platform/win/win32.h"
 
 #include <unknwn.h>
+
+namespace pellorin {
 
 // The creation function exported under ordinal 1 (no name): a new module object, or null.
 struct IModuleObject;
@@ -60,3 +62,5 @@ struct IConfigReader : IUnknown {
 
 inline constexpr const wchar_t* kSupportModuleFile = L"\\Harrowick.dll";
 inline constexpr const wchar_t* kConfigModuleFile = L"\\Quenlop.dll";
+
+}  // namespace pellorin

@@ -1,20 +1,14 @@
 #include "report/report_rules.h"
 
+#include "platform/text/ascii_case.h"
+
+namespace pellorin {
+
 namespace {
 
 // The C runtime's start-up code ends the program's name at, and skips after it, every
 // character up to U+0020: tabs, but also line breaks, vertical tabs and other controls.
 bool IsSpaceOrControl(char16_t c) { return c <= u' '; }
-
-char16_t FoldAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c; }
-
-bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -69,3 +63,5 @@ std::u16string QuotedNotepadArgument(std::u16string_view path) {
   quoted += u'"';
   return quoted;
 }
+
+}  // namespace pellorin

@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_system.h"  // kMaxPathChars
+
+namespace pellorin {
+
 inline constexpr const char16_t* kProductName = u"Pellorin";
 inline constexpr const char16_t* kDefaultSubject = u"Pellorin Error Report";
 inline constexpr const char16_t* kSlowDownloadSubject = u"Download Speed Slow Report";
@@ -28,7 +32,6 @@ EReportMode ReportModeOf(std::u16string_view arguments);
 std::u16string ChooseSubject(std::u16string_view subjectControlText, std::u16string_view arguments);
 std::u16string ChooseBody(std::u16string_view description);
 
-inline constexpr std::size_t kMaxPathChars = 260;      // including the terminating NUL
 inline constexpr std::size_t kAppNameBufferChars = 33;  // including the terminating NUL
 
 // AppDataPath, a backslash unless it ends in one, the client's name ("Pellorin" when empty) and
@@ -39,3 +42,5 @@ std::u16string BuildErrorLogPath(std::u16string_view appDataPath, std::u16string
 // stays one argument and a path beginning with '/' cannot read as a switch. Empty when the path
 // cannot be quoted safely (it holds a quote itself, which no Windows file name does).
 std::u16string QuotedNotepadArgument(std::u16string_view path);
+
+}  // namespace pellorin

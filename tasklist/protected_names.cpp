@@ -7,6 +7,8 @@
 #include "links/mivra_link.h"
 #include "tasklist/task_list_reader.h"
 
+namespace pellorin {
+
 ETaskListState CollectProtectedNames(std::vector<std::u16string>& names) {
   return CollectProtectedNames(SystemRegistry(), names);
 }
@@ -46,3 +48,5 @@ std::u16string GetLinkFileName(const char16_t* linkText) {
   const CMivraFileLink* file = link->AsFileLink();
   return file != nullptr ? file->name : std::u16string();
 }
+
+}  // namespace pellorin

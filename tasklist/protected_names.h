@@ -9,6 +9,8 @@
 #include "tasklist/task_info.h"
 #include "tasklist/task_list_state.h"
 
+namespace pellorin {
+
 // Locates and reads the client's task list and appends one name per link of every task, in
 // task and link order (duplicates and empty names included). A damaged list gives the names
 // of the tasks before the damage; an absent or unreadable one appends nothing. Only Read
@@ -28,3 +30,5 @@ std::u16string ProtectedNameOf(std::u16string fileName);
 // The file name of a file link, or empty for any other link text, one that does not parse,
 // or null. The text is taken up to its first NUL.
 std::u16string GetLinkFileName(const char16_t* linkText);
+
+}  // namespace pellorin

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace pellorin {
+
 // Four words the client keeps per task in memory; never stored in the task list file.
 struct STaskRecord {
   std::uint32_t words[4];
@@ -30,3 +32,5 @@ class CTaskInfo {
   std::vector<STaskRecord> records;  // not in the file
   std::vector<std::u16string> links;
 };
+
+}  // namespace pellorin

@@ -3,10 +3,12 @@
 #include <bit>
 #include <cstring>
 
-#include "platform/archive_reader.h"
+#include "platform/stream/archive_reader.h"
 #include "platform/code_page.h"
 #include "platform/file_system.h"
 #include "platform/read_only_file.h"
+
+namespace pellorin {
 
 namespace {
 
@@ -148,3 +150,5 @@ std::u16string ReadArchiveString(CArchiveReader& reader) {
   if (reader.Failed() || header.length == 0) return {};
   return header.wide ? ReadWideChars(reader, header.length) : ReadNarrowChars(reader, header.length);
 }
+
+}  // namespace pellorin

@@ -13,14 +13,15 @@
 #include <vector>
 
 #include "platform/client_registry.h"
+#include "platform/file_system.h"  // kMaxPathChars: paths, like the folder value that leads to them
 #include "tasklist/task_info.h"
 #include "tasklist/task_list_state.h"
+
+namespace pellorin {
 
 class CArchiveReader;
 
 inline constexpr const char16_t* kTaskListFileName = u"TaskList.pqx";
-// Paths, like the folder value that leads to them, hold fewer than 260 characters.
-inline constexpr std::size_t kMaxPathChars = 260;
 
 // The path of the task list: false when it is not there at all (the client's key cannot be
 // opened, its data folder is missing or unusable). A path too long to open is still given:
@@ -41,3 +42,5 @@ void ReadTaskGroup(CArchiveReader& reader, std::vector<CTaskInfo>& tasks);
 void ReadTaskInfo(CArchiveReader& reader, CTaskInfo& task);
 // One string in the archive's string form; a length the form forbids fails the reader.
 std::u16string ReadArchiveString(CArchiveReader& reader);
+
+}  // namespace pellorin

@@ -3,6 +3,8 @@
 // that nobody can see, so the cleanup must not go by it.
 #pragma once
 
+namespace pellorin {
+
 enum class ETaskListState {
   Absent,      // no client key, no usable AppDataPath, no data folder, or no file in it
   Read,        // read to the end of its third group
@@ -10,3 +12,5 @@ enum class ETaskListState {
   Unreadable,  // there, or maybe there, but it could not be opened or read: held open by the
                // client, access denied, a read error, a path too long to open
 };
+
+}  // namespace pellorin

@@ -20,17 +20,11 @@ cmake --preset windows -B "$build" >/dev/null
 cmake --build "$build" -j "$(nproc)" --target Purgelet purgelet-inspect purgelet-demo-client >/dev/null
 
 prefix=$build/demo-prefix
-PATH=$root/cmake/wine-shim:$PATH  # wine and wineboot through a loader that can run here
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" HOME=$prefix/home
-unset TZ  # the Windows C runtime can misread a Unix zone name
+. "$root/cmake/wine-env.sh" "$prefix"
 out=$prefix.out
 
 echo "== a private Wine prefix: $prefix"
-rm -rf "$prefix"
-mkdir -p "$HOME"
-wineboot -i >"$prefix.log" 2>&1 || { cat "$prefix.log"; exit 1; }
-wineserver -w
-rm -f "$prefix/dosdevices/z:"
+wine_fresh_prefix
 
 client=$prefix/drive_c/Pellorin
 mkdir -p "$client"
@@ -38,13 +32,7 @@ cp "$build/apps/purgelet/Purgelet.exe" "$build/apps/inspect/purgelet-inspect.exe
    "$build/tests/e2e/purgelet/purgelet-demo-client.exe" "$client/"
 cd "$client"
 
-# Wine's output goes through a file: its background services would hold a pipe open.
-run() {
-  local rc=0
-  wine "$@" >"$out" 2>&1 || rc=$?
-  cat "$out"
-  return $rc
-}
+run() { wine_run "$out" "$@"; }
 
 echo
 echo "== the sample client in C:\\Pellorin"

@@ -31,7 +31,7 @@ for arch in x86 x64; do
   dir=$build/$arch
   echo "== Release build, Windows $arch, in $dir"
   cmake --preset $preset -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXE_LINKER_FLAGS=-s >/dev/null
-  cmake --build "$dir" -j 2 --target Purgelet crashpost purgelet-inspect >/dev/null
+  cmake --build "$dir" -j "$(nproc)" --target Purgelet crashpost purgelet-inspect >/dev/null
 
   package=pellorin-$version-windows-$arch
   sed -e "s/@VERSION@/$version/g" -e "s/@ARCH@/$arch/g" tools/release-readme.txt | sed 's/$/\r/' >"$dir/README.txt"

@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 
 bash tools/setup.sh
 
+# The machine's cores: presets cannot count them, so every build and test run is told.
 jobs=$(nproc)
 cmake --preset native-asan >/dev/null
 cmake --build --preset native-asan -j "$jobs"
@@ -21,13 +22,13 @@ bash tests/fuzz/run.sh build/fuzz "${FUZZ_SECONDS:-60}"
 
 status=0
 echo "== native tests (AddressSanitizer, UndefinedBehaviorSanitizer) =="
-ctest --preset native-asan || status=1
+ctest --preset native-asan -j "$jobs" || status=1
 echo "== Windows x64 tests under Wine =="
-ctest --preset windows || status=1
+ctest --preset windows -j "$jobs" || status=1
 echo "== Windows x86 tests under Wine's 32-bit side =="
 probe=build/windows-x86/apps/purgelet/Purgelet.exe
 if ! bash cmake/wine-loader.sh "$probe" >/dev/null 2>&1; then
   echo "Wine's 32-bit side cannot run on this machine: the x86 programs are built, their tests are skipped."
 fi
-ctest --preset windows-x86 || status=1
+ctest --preset windows-x86 -j "$jobs" || status=1
 exit $status

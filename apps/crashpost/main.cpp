@@ -3,10 +3,12 @@
 #include <string>
 
 #include "platform/dll_search.h"
-#include "platform/gui_app_base.h"
-#include "platform/win32.h"
+#include "platform/app/gui_app_base.h"
+#include "platform/win/win32.h"
 #include "report/crashpost_app.h"
 #include "report/report_rules.h"
+
+using namespace pellorin;
 
 // The one application object, built by static initialisation.
 CCrashpostApp theApp;

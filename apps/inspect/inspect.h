@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace pellorin {
+
 using Args = std::vector<std::u16string>;
 
 int RunLinkCommand(const Args& args, std::FILE* in, std::FILE* out, std::FILE* err);
@@ -14,3 +16,5 @@ int RunPlanCommand(const Args& args, std::FILE* in, std::FILE* out, std::FILE* e
 
 // Usage errors: one line on stderr, exit code 2.
 int UsageError(std::FILE* err, const char* message);
+
+}  // namespace pellorin

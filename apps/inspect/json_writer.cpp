@@ -1,5 +1,7 @@
 #include "apps/inspect/json_writer.h"
 
+namespace pellorin {
+
 namespace {
 constexpr char kHex[] = "0123456789abcdef";
 }
@@ -28,3 +30,5 @@ void AppendJsonHex(std::string& out, const std::uint8_t* bytes, std::size_t coun
   }
   out.push_back('"');
 }
+
+}  // namespace pellorin

@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+namespace pellorin {
+
 void AppendJsonString(std::string& out, std::u16string_view text);
 // Bytes as lower-case hexadecimal in a JSON string.
 void AppendJsonHex(std::string& out, const std::uint8_t* bytes, std::size_t count);
+
+}  // namespace pellorin

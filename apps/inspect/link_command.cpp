@@ -7,6 +7,7 @@
 
 #include "apps/inspect/inspect.h"
 #include "apps/inspect/json_writer.h"
+#include "codec/text_codecs.h"
 #include "links/bt_link.h"
 #include "links/file_link.h"
 #include "links/mivra_link.h"
@@ -14,6 +15,9 @@
 #include "links/server_list_link.h"
 #include "links/url_link.h"
 #include "links/xtp_link.h"
+#include "platform/text/utf8.h"
+
+namespace pellorin {
 
 namespace {
 
@@ -58,47 +62,7 @@ class CLineReader {
 // Well-formed UTF-8 only: no overlong forms, no encoded surrogates, nothing above U+10FFFF.
 bool DecodeUtf8Line(const std::string& bytes, std::u16string& text) {
   text.clear();
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const unsigned char* end = p + bytes.size();
-  while (p < end) {
-    const unsigned lead = *p++;
-    if (lead < 0x80) {
-      text.push_back(static_cast<char16_t>(lead));
-      continue;
-    }
-    int more = 0;
-    std::uint32_t cp = 0;
-    std::uint32_t min = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      more = 1, cp = lead & 0x1F, min = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      more = 2, cp = lead & 0x0F, min = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      more = 3, cp = lead & 0x07, min = 0x10000;
-    } else {
-      return false;
-    }
-    if (end - p < more) return false;
-    for (int i = 0; i < more; ++i, ++p) {
-      if ((*p & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (*p & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    if (cp >= 0x10000) {
-      text.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
-      text.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
-    } else {
-      text.push_back(static_cast<char16_t>(cp));
-    }
-  }
-  return true;
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+  return AppendWellFormedUtf8(bytes, text, false);
 }
 
 // Four hexadecimal digits per code unit, most significant first.
@@ -108,7 +72,7 @@ bool DecodeHexLine(const std::string& digits, std::u16string& text) {
   for (std::size_t i = 0; i < digits.size(); i += 4) {
     unsigned unit = 0;
     for (std::size_t k = 0; k < 4; ++k) {
-      const int v = HexValue(digits[i + k]);
+      const int v = HexDigitValue(static_cast<unsigned char>(digits[i + k]));
       if (v < 0) return false;
       unit = (unit << 4) | static_cast<unsigned>(v);
     }
@@ -260,3 +224,5 @@ int RunLinkCommand(const Args& args, std::FILE* in, std::FILE* out, std::FILE* e
   std::fflush(out);
   return 0;
 }
+
+}  // namespace pellorin

@@ -9,6 +9,8 @@
 #include <io.h>
 #endif
 
+using namespace pellorin;
+
 namespace {
 
 constexpr const char* kUsage =
@@ -29,11 +31,6 @@ int Dispatch(const Args& all) {
 }
 
 }  // namespace
-
-int UsageError(std::FILE* err, const char* message) {
-  std::fprintf(err, "%s\n", message);
-  return 2;
-}
 
 #ifdef _WIN32
 int wmain(int argc, wchar_t** argv) {

@@ -40,6 +40,8 @@
 #include "cleanup/task_list_names.h"
 #include "codec/text_codecs.h"
 
+namespace pellorin {
+
 namespace {
 
 constexpr const char* kUsage =
@@ -359,3 +361,5 @@ int RunPlanCommand(const Args& args, std::FILE*, std::FILE* out, std::FILE* err)
   std::fwrite(text.data(), 1, text.size(), out);
   return 0;
 }
+
+}  // namespace pellorin

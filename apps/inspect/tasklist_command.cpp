@@ -15,6 +15,8 @@
 #include "tasklist/protected_names.h"
 #include "tasklist/task_list_reader.h"
 
+namespace pellorin {
+
 namespace {
 
 constexpr const char* kUsage = "usage: purgelet-inspect tasklist FILE";
@@ -87,3 +89,5 @@ int RunTaskListCommand(const Args& args, std::FILE*, std::FILE* out, std::FILE* 
   json.text() += std::string("],\"state\":\"") + (state == ETaskListState::Read ? "read" : "damaged") + "\"}\n";
   return 0;
 }
+
+}  // namespace pellorin

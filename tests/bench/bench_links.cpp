@@ -9,6 +9,8 @@
 #include "links/mivra_link.h"
 #include "platform/clock.h"
 
+using namespace pellorin;
+
 namespace {
 
 class CBenchClock final : public IClock {

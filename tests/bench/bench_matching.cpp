@@ -12,6 +12,8 @@
 #include "cleanup/protection_matcher.h"
 #include "tests/cleanup/reference_matching.h"
 
+using namespace pellorin;
+
 namespace {
 
 struct SInputs {

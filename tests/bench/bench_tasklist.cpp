@@ -11,6 +11,8 @@
 #include "tests/support/task_list_writer.h"
 #include "tests/support/temp_folder.h"
 
+using namespace pellorin;
+
 namespace {
 
 constexpr std::size_t kTasks = 100'000;

@@ -12,15 +12,9 @@ files=${2:-10000}
 runs=${RUNS:-3}
 
 prefix=$build/timing-prefix
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" HOME=$prefix/home
-unset TZ
+. cmake/wine-env.sh "$prefix"
 out=$prefix.out
-rm -rf "$prefix"
-mkdir -p "$HOME"
-PATH=$PWD/cmake/wine-shim:$PATH  # a Wine loader that can run here
-wineboot -i >"$prefix.log" 2>&1 || { cat "$prefix.log"; exit 1; }
-wineserver -w
-rm -f "$prefix/dosdevices/z:"
+wine_fresh_prefix
 
 client=$prefix/drive_c/Pellorin
 mkdir -p "$client/config" "$client/Data"

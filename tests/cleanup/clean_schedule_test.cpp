@@ -5,6 +5,8 @@
 #include "cleanup/whole_days.h"
 #include "tests/cleanup/cleanup_fakes.h"
 
+namespace pellorin {
+
 namespace {
 
 constexpr std::int64_t kDay = 86400;
@@ -59,3 +61,5 @@ TEST(CleanSchedule, DaysTruncateTowardZero) {
 }
 
 }  // namespace
+
+}  // namespace pellorin

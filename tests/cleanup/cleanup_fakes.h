@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "cleanup/cleanup_env.h"
+#include "tests/support/fake_registry.h"
+
+namespace pellorin {
 
 class CFakeSettings final : public ISettingsFile {
  public:
@@ -52,38 +55,6 @@ class CFakeSettings final : public ISettingsFile {
     const auto it = values.find(key);
     return it == values.end() ? nullptr : &it->second;
   }
-};
-
-class CFakeRegistry final : public IClientRegistry {
- public:
-  bool keyExists = true;
-  std::map<std::u16string, std::uint64_t> qwords;
-  int opens = 0, reads = 0, writes = 0;
-
-  std::unique_ptr<IClientKey> OpenClientKey() override {
-    ++opens;
-    if (!keyExists) return nullptr;
-    return std::make_unique<CKey>(*this);
-  }
-
- private:
-  class CKey final : public IClientKey {
-   public:
-    explicit CKey(CFakeRegistry& owner) : owner_(owner) {}
-    std::uint64_t ReadQword(const char16_t* name) const override {
-      ++owner_.reads;
-      const auto it = owner_.qwords.find(name);
-      return it == owner_.qwords.end() ? 0 : it->second;
-    }
-    void WriteQword(const char16_t* name, std::uint64_t value) override {
-      ++owner_.writes;
-      owner_.qwords[name] = value;
-    }
-    std::u16string ReadText(const char16_t*, std::size_t) const override { return {}; }
-
-   private:
-    CFakeRegistry& owner_;
-  };
 };
 
 class CFakeDisk final : public IDiskSpace {
@@ -215,3 +186,5 @@ struct SFakeWorld {
 
   SCleanupEnv Env() { return {settings, registry, disk, directory, remover, names, clock, waiter}; }
 };
+
+}  // namespace pellorin

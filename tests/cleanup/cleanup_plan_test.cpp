@@ -4,6 +4,8 @@
 
 #include "tests/cleanup/cleanup_fakes.h"
 
+namespace pellorin {
+
 namespace {
 
 constexpr std::int64_t kDay = 86400;
@@ -137,3 +139,5 @@ TEST(CleanupPlan, RecordsWhatWasRead) {
 }
 
 }  // namespace
+
+}  // namespace pellorin

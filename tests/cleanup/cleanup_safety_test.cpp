@@ -18,6 +18,8 @@
 #include "tests/support/task_list_writer.h"
 #include "tests/support/temp_folder.h"
 
+namespace pellorin {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -151,3 +153,5 @@ TEST(CleanupSafety, RandomFoldersAndTaskLists) {
 }
 
 }  // namespace
+
+}  // namespace pellorin

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace pellorin {
+
 namespace {
 
 TEST(ExactPath, OrdinaryNamesKeepTheirListedPath) {
@@ -69,3 +71,5 @@ TEST(ExactPath, WhichNamesNeedTheLiteralForm) {
 }
 
 }  // namespace
+
+}  // namespace pellorin

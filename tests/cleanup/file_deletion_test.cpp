@@ -4,6 +4,8 @@
 
 #include "tests/cleanup/cleanup_fakes.h"
 
+namespace pellorin {
+
 namespace {
 
 TEST(FileDeletion, FilesInUseAreScheduledAndFailuresAreSilent) {
@@ -16,3 +18,5 @@ TEST(FileDeletion, FilesInUseAreScheduledAndFailuresAreSilent) {
 }
 
 }  // namespace
+
+}  // namespace pellorin

@@ -6,6 +6,8 @@
 
 #include "tests/cleanup/cleanup_fakes.h"
 
+namespace pellorin {
+
 namespace {
 
 constexpr std::uint64_t kGiB = 1073741824ull;
@@ -98,3 +100,5 @@ TEST(FreeSpace, EmptyTempDirAsksForTheCurrentDrive) {
 }
 
 }  // namespace
+
+}  // namespace pellorin

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace pellorin {
+
 namespace {
 
 TEST(ModuleFolder, FolderAndSettingsPath) {
@@ -24,3 +26,5 @@ TEST(ModuleFolder, RunningProgramHasAFolder) {
 }
 
 }  // namespace
+
+}  // namespace pellorin

@@ -6,6 +6,8 @@
 
 #include "tests/cleanup/reference_matching.h"
 
+namespace pellorin {
+
 namespace {
 
 using Texts = std::vector<std::u16string>;
@@ -89,3 +91,5 @@ TEST(ProtectionMatcher, AgreesWithThePlainLoopOnRandomInputs) {
 }
 
 }  // namespace
+
+}  // namespace pellorin

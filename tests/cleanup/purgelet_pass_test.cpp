@@ -10,6 +10,8 @@
 
 #include "tests/cleanup/cleanup_fakes.h"
 
+namespace pellorin {
+
 namespace {
 
 constexpr std::int64_t kDay = 86400;
@@ -209,3 +211,5 @@ TEST(PurgeletPass, HeldTaskListIsTriedAFewTimesWithinTwoSeconds) {
 }
 
 }  // namespace
+
+}  // namespace pellorin

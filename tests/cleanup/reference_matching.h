@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace pellorin {
+
 inline std::u16string ReferenceFold(const std::u16string& text) {
   std::u16string folded = text.substr(0, text.find(u'\0'));
   for (char16_t& c : folded) {
@@ -42,3 +44,5 @@ inline int ReferenceFirstProtectingName(const std::u16string& candidate, const s
   }
   return -1;
 }
+
+}  // namespace pellorin

@@ -9,6 +9,8 @@
 #include "tests/cleanup/cleanup_fakes.h"
 #include "tests/support/temp_folder.h"
 
+namespace pellorin {
+
 namespace {
 
 constexpr std::int64_t kDay = 86400;
@@ -121,3 +123,5 @@ TEST(TempScan, FileWrittenIn2039OnTheMachineCalendar) {
 }
 
 }  // namespace
+
+}  // namespace pellorin

@@ -10,6 +10,8 @@
 #include "platform/code_page.h"
 #include "tests/codec/stream_bytes.h"
 
+namespace pellorin {
+
 namespace {
 
 using namespace std::string_literals;
@@ -241,3 +243,5 @@ TEST(FileDataIOCodePage, NarrowFormsUseTheActiveCodePage) {
     EXPECT_EQ(halfMark.f.ReadText(true, 2), u"\u00EF\u00BB");
   }
 }
+
+}  // namespace pellorin

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace pellorin {
+
 namespace {
 
 using Bytes16 = std::array<std::uint8_t, 16>;
@@ -113,3 +115,5 @@ TEST(HashText, Base32ToBytesSizeQueriesAndCapacity) {
   EXPECT_EQ(Base32ToBytes(std::u16string(33, u'7').c_str(), out.data(), 20), 0u);
   EXPECT_EQ(out[0], 0xEE);
 }
+
+}  // namespace pellorin

@@ -15,6 +15,8 @@
 extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
 #endif
 
+namespace pellorin {
+
 TEST(SafeMemFile, NewStreamIsEmptyAndReadingThrowsEndOfFile) {
   CSafeMemFile f;
   EXPECT_EQ(f.GetLength(), 0u);
@@ -215,3 +217,5 @@ TEST(SafeMemFile, ServesBothInterfaces) {
   EXPECT_EQ(f.Bytes().size(), 5u);
   EXPECT_EQ(f.Bytes()[4], 0x55);
 }
+
+}  // namespace pellorin

@@ -3,7 +3,9 @@
 
 #include <string>
 
-#include "platform/mem_file.h"
+#include "platform/stream/mem_file.h"
+
+namespace pellorin {
 
 inline std::string StreamBytes(const CMemFile& f) {
   static const char* kDigits = "0123456789ABCDEF";
@@ -15,3 +17,5 @@ inline std::string StreamBytes(const CMemFile& f) {
   }
   return out;
 }
+
+}  // namespace pellorin

@@ -7,6 +7,8 @@
 
 #include "platform/code_page.h"
 
+namespace pellorin {
+
 namespace {
 
 using namespace std::string_literals;
@@ -43,16 +45,7 @@ TEST(TextCodecs, HexDigitsAreExactlyTheTwentyTwoAsciiOnes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.c));
     EXPECT_EQ(IsHexChar(c.c), c.value >= 0);
-    if (c.value >= 0) {
-      EXPECT_EQ(HexDigitValue(c.c), c.value);
-    } else {
-      try {
-        HexDigitValue(c.c);
-        ADD_FAILURE() << "no exception";
-      } catch (LinkError e) {
-        EXPECT_EQ(std::u16string(e), u"error digit");
-      }
-    }
+    EXPECT_EQ(HexDigitValue(c.c), c.value);
   }
 }
 
@@ -249,3 +242,5 @@ TEST(TextCodecsCodePage, InvalidUtf8EscapesAreReadAsNarrowText) {
     EXPECT_EQ(OptionalUtf8FromText(PercentDecode(u"%D6%D0.txt")), u"\u00D6\u00D0.txt");
   }
 }
+
+}  // namespace pellorin

@@ -9,6 +9,8 @@
 #include "codec/safe_mem_file.h"
 #include "codec/text_codecs.h"
 
+using namespace pellorin;
+
 namespace {
 
 void Check(bool ok) {

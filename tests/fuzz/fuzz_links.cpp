@@ -16,6 +16,8 @@
 #include "links/xtp_link.h"
 #include "platform/clock.h"
 
+using namespace pellorin;
+
 namespace {
 
 void Check(bool ok) {

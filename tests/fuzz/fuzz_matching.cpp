@@ -11,6 +11,8 @@
 #include "cleanup/protection_matcher.h"
 #include "tests/cleanup/reference_matching.h"
 
+using namespace pellorin;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
   const std::size_t nameCount = data[0];

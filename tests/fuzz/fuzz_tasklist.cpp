@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/archive_reader.h"
+#include "platform/stream/archive_reader.h"
 #include "tasklist/protected_names.h"
 #include "tasklist/task_list_reader.h"
+
+using namespace pellorin;
 
 namespace {
 

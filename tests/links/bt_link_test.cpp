@@ -4,6 +4,8 @@
 
 #include "tests/links/link_test_support.h"
 
+namespace pellorin {
+
 namespace {
 
 std::vector<bool> Bits(const char* digits) {
@@ -65,3 +67,5 @@ TEST(TorrentLink, NameAndPathAreDecodedTwiceNotTrimmed) {
 }
 
 }  // namespace
+
+}  // namespace pellorin

@@ -6,6 +6,8 @@
 #include "platform/code_page.h"
 #include "tests/links/link_test_support.h"
 
+namespace pellorin {
+
 namespace {
 
 std::vector<std::uint8_t> Bytes(const CSafeMemFile* stream) {
@@ -37,6 +39,7 @@ TEST(FileLink, ChecksNameSizeAndHash) {
   const std::u16string hash31 = kHash.substr(1);
   const std::u16string hash33 = kHash + u"0";
   const std::u16string hashG = u"G" + kHash.substr(1);
+  const std::u16string lastDigitFullWidth = kHash.substr(0, 31) + u"\xFF10";
   struct SCase {
     std::u16string name, size, hash;
     LinkError error;
@@ -56,6 +59,7 @@ TEST(FileLink, ChecksNameSizeAndHash) {
       {u"a", u"1", hash33, kErrorHash},
       {u"a", u"0", hash31, kErrorHash},  // the hash length is checked before the size
       {u"a", u"1", hashG, kErrorDigit},
+      {u"a", u"1", lastDigitFullWidth, kErrorDigit},
       {u"a", u"0", hashG, kNotAFileLink},  // and the size before the digits
   };
   for (const SCase& c : cases) {
@@ -329,3 +333,5 @@ TEST(FileLink, NarrowTextFollowsTheAnsiCodePage) {
 }
 
 }  // namespace
+
+}  // namespace pellorin

@@ -9,6 +9,8 @@
 #include "links/mivra_link.h"
 #include "platform/clock.h"
 
+namespace pellorin {
+
 class CFixedClock final : public IClock {
  public:
   explicit CFixedClock(std::int64_t now) : now_(now) {}
@@ -60,3 +62,5 @@ inline std::unique_ptr<CMivraLink> Parse(const std::u16string& text,
 
 // Narrow test texts are ASCII.
 inline std::u16string U16(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+
+}  // namespace pellorin

@@ -10,6 +10,8 @@
 #include "links/xtp_link.h"
 #include "tests/links/link_test_support.h"
 
+namespace pellorin {
+
 namespace {
 
 const std::u16string kFile = u"ed2k://|file|movie.avi|1000|" + kHash;
@@ -247,3 +249,5 @@ TEST(LinkFactory, ParsesRealWorldLinks) {
 }
 
 }  // namespace
+
+}  // namespace pellorin

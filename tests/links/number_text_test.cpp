@@ -4,6 +4,8 @@
 
 #include <limits>
 
+namespace pellorin {
+
 namespace {
 
 TEST(NumberText, ReadsLikeTheRuntimeConversions) {
@@ -53,3 +55,5 @@ TEST(NumberText, TrimsTheRuntimesWhiteSpace) {
 }
 
 }  // namespace
+
+}  // namespace pellorin

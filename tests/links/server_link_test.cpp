@@ -5,6 +5,8 @@
 #include "links/link_errors.h"
 #include "tests/links/link_test_support.h"
 
+namespace pellorin {
+
 namespace {
 
 TEST(ServerLink, ReadsPortLikeTheRuntime) {
@@ -34,3 +36,5 @@ TEST(ServerLink, ReadsPortLikeTheRuntime) {
 }
 
 }  // namespace
+
+}  // namespace pellorin

@@ -4,6 +4,8 @@
 
 #include "tests/links/link_test_support.h"
 
+namespace pellorin {
+
 namespace {
 
 TEST(UrlLink, LastNameOptionWinsAndIsDecodedAgain) {
@@ -29,3 +31,5 @@ TEST(UrlLink, LastNameOptionWinsAndIsDecodedAgain) {
 }
 
 }  // namespace
+
+}  // namespace pellorin

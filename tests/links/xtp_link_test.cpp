@@ -5,6 +5,8 @@
 #include "links/link_errors.h"
 #include "tests/links/link_test_support.h"
 
+namespace pellorin {
+
 namespace {
 
 TEST(XtpLink, FileNameFollowsTheLastSlash) {
@@ -33,3 +35,5 @@ TEST(XtpLink, FileNameFollowsTheLastSlash) {
 }
 
 }  // namespace
+
+}  // namespace pellorin

@@ -1,6 +1,8 @@
-#include "platform/app_base.h"
+#include "platform/app/app_base.h"
 
 #include <gtest/gtest.h>
+
+namespace pellorin {
 
 namespace {
 
@@ -25,3 +27,5 @@ TEST(AppBase, FalseFromInitInstanceEndsWithoutALoop) {
 }
 
 }  // namespace
+
+}  // namespace pellorin

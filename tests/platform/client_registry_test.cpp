@@ -5,8 +5,12 @@
 #include <string>
 
 #ifdef _WIN32
-#include "platform/win32.h"
+#include "platform/win/win32.h"
+#endif
 
+namespace pellorin {
+
+#ifdef _WIN32
 namespace {
 
 // Points HKEY_CURRENT_USER of this process at a private key, so that the test neither sees
@@ -91,3 +95,5 @@ TEST(ClientRegistry, TextsAndQwordsOfTheClientKey) {
 TEST(ClientRegistry, NativeBuildHasNoClientKey) { EXPECT_EQ(SystemRegistry().OpenClientKey(), nullptr); }
 
 #endif
+
+}  // namespace pellorin

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdlib>
 
+namespace pellorin {
+
 namespace {
 
 // How far the local-time conversion moves calendar fields from their reading as UTC (minus the
@@ -81,3 +83,5 @@ TEST(Clock, LocalDatesConvertFrom1970To3000Only) {
 }
 
 }  // namespace
+
+}  // namespace pellorin

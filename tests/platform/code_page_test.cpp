@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace pellorin {
+
 TEST(CodePage, AsciiRoundTrips) {
   EXPECT_EQ(AnsiBytesToWide("abc"), u"abc");
   char buf[8];
@@ -30,3 +32,5 @@ TEST(CodePage, NarrowTextOfTheActiveCodePage) {
     EXPECT_EQ(std::string(buf, 2), "\x80?");
   }
 }
+
+}  // namespace pellorin

@@ -10,6 +10,8 @@
 
 #include "tests/support/temp_folder.h"
 
+namespace pellorin {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -65,3 +67,5 @@ TEST(DirectoryReader, MissingFolderFindsNothing) {
 }
 
 }  // namespace
+
+}  // namespace pellorin

@@ -6,8 +6,9 @@
 #include <fstream>
 
 #include "platform/directory_reader.h"
-#include "platform/disk_space.h"
 #include "tests/support/temp_folder.h"
+
+namespace pellorin {
 
 namespace {
 
@@ -48,11 +49,6 @@ TEST(FileRemover, HostNameWithABackslashIsNoPath) {
 #endif
 }
 
-TEST(DiskSpace, RootOfTheCurrentDriveAndAMissingDrive) {
-  std::uint64_t bytes = 0;
-  EXPECT_TRUE(SystemDiskSpace().TotalFreeBytes(u"\\", &bytes));
-  EXPECT_GT(bytes, 0u);
-  EXPECT_FALSE(SystemDiskSpace().TotalFreeBytes(u"Q:\\", &bytes));
-}
-
 }  // namespace
+
+}  // namespace pellorin

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace pellorin {
+
 namespace {
 
 TEST(IPv4Parser, ReadsAddressesLikeTheSystem) {
@@ -64,3 +66,5 @@ TEST(IPv4Parser, ReadsAddressesLikeTheSystem) {
 }
 
 }  // namespace
+
+}  // namespace pellorin

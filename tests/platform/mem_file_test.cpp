@@ -1,8 +1,10 @@
-#include "platform/mem_file.h"
+#include "platform/stream/mem_file.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+namespace pellorin {
 
 // The plain memory file reads like a file: short at the end, never throwing for it.
 TEST(MemFile, ReadsComeBackShortAtTheEnd) {
@@ -29,3 +31,5 @@ TEST(MemFile, BytesShowTheValidPartOnly) {
   EXPECT_EQ(f.GetBufferSize(), CMemFile::kGrowBytes);
   EXPECT_EQ(f.GetFileName(), u"");
 }
+
+}  // namespace pellorin

@@ -1,9 +1,11 @@
-#include "platform/registry_text.h"
+#include "platform/text/registry_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+namespace pellorin {
 
 namespace {
 std::vector<unsigned char> Bytes(std::u16string_view units) {
@@ -44,3 +46,5 @@ TEST(RegistryText, OnlyTerminatedTextsThatFitAreUsable) {
     EXPECT_EQ(TextFromRegistryValue(c.type, bytes.data(), bytes.size(), 260), c.want) << c.name;
   }
 }
+
+}  // namespace pellorin

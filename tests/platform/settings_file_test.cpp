@@ -7,6 +7,8 @@
 
 #include "tests/support/temp_folder.h"
 
+namespace pellorin {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -73,3 +75,5 @@ TEST_F(SettingsFileTest, MissingFileGivesDefaults) {
 }
 
 }  // namespace
+
+}  // namespace pellorin

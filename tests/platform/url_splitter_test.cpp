@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace pellorin {
+
 namespace {
 
 TEST(UrlSplitter, FindsTheHostNameLikeTheSystem) {
@@ -66,3 +68,5 @@ TEST(UrlSplitter, FindsTheHostNameLikeTheSystem) {
 }
 
 }  // namespace
+
+}  // namespace pellorin

@@ -4,6 +4,8 @@
 
 #include "tests/report/test_modules.h"
 
+namespace pellorin {
+
 namespace {
 bool RunningUnderWine() {
   return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
@@ -27,3 +29,5 @@ TEST(DllSearch, AModuleInTheWorkingFolderIsNoLongerFoundByName) {
   if (RunningUnderWine()) GTEST_SKIP() << "Wine keeps the current folder for an empty DLL folder";
   EXPECT_EQ(after, nullptr);
 }
+
+}  // namespace pellorin

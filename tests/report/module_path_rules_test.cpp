@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace pellorin {
+
 TEST(IsFullPath, OnlyADriveRootOrAServerShare) {
   struct {
     std::u16string path;
@@ -31,3 +33,5 @@ TEST(IsFullPath, OnlyADriveRootOrAServerShare) {
   };
   for (const auto& c : cases) EXPECT_EQ(IsFullPath(c.path), c.full) << std::string(c.path.begin(), c.path.end());
 }
+
+}  // namespace pellorin

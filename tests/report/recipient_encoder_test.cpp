@@ -4,6 +4,8 @@
 
 #include "report/recipient_rules.h"
 
+namespace pellorin {
+
 // The configuration module's encoder and Crashpost's decoder share the build's scramble step.
 TEST(RecipientEncoder, RoundTripsThroughTheDecoder) {
   ASSERT_EQ(kEncoderScrambleStep, kRecipientScrambleStep);
@@ -22,3 +24,5 @@ TEST(RecipientEncoder, RefusesWhatTheFormCannotCarry) {
   EXPECT_FALSE(EncodeRecipient(u"\u4e2d@example.org", kEncoderScrambleStep));
   EXPECT_FALSE(EncodeRecipient(std::u16string(u"a\0b", 3), kEncoderScrambleStep));
 }
+
+}  // namespace pellorin

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+namespace pellorin {
+
 namespace {
 
 // The scrambled form of `clear`, padded with NULs to 255 characters, built here independently of
@@ -113,3 +115,5 @@ TEST(RecipientFromConfigValue, ChoosesBetweenClearScrambledAndDefault) {
   };
   for (const auto& c : cases) EXPECT_EQ(RecipientFromConfigValue(c.value), c.expected) << c.name;
 }
+
+}  // namespace pellorin

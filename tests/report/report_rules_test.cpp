@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace pellorin {
+
 TEST(ArgumentsOfCommandLine, CutsTheProgramNameAndWhatFollowsItUpToASpace) {
   struct {
     std::u16string line;
@@ -108,3 +110,5 @@ TEST(QuotedNotepadArgument, OneQuotedArgumentOrNothing) {
   EXPECT_EQ(QuotedNotepadArgument(u"C:\\a\" /p \"b.log"), u"");
   EXPECT_EQ(QuotedNotepadArgument(u""), u"");
 }
+
+}  // namespace pellorin

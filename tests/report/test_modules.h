@@ -2,12 +2,14 @@
 // through Wine's Z: drive), and a working folder with modules planted in it.
 #pragma once
 
-#include "platform/win32.h"
+#include "platform/win/win32.h"
 
 #include <initializer_list>
 #include <string>
 
 #include "tests/support/temp_folder.h"
+
+namespace pellorin {
 
 inline constexpr const char* kSupportModule = PELLORIN_TEST_SUPPORT_MODULE;
 inline constexpr const char* kNoEntryModule = PELLORIN_TEST_NO_ENTRY_MODULE;
@@ -40,3 +42,5 @@ class CPlantedWorkingFolder {
   CTempFolder m_folder;
   wchar_t m_previous[MAX_PATH] = {};
 };
+
+}  // namespace pellorin

@@ -1,6 +1,7 @@
 // An in-memory stand-in for the client's registry key, for tests of code that takes an
 // IClientRegistry. Texts follow the real rule: one that does not fit the caller's capacity
-// (NUL included) reads as empty.
+// (NUL included) reads as empty. It counts what was asked of it, so a test can tell that a
+// decision left the registry alone.
 #pragma once
 
 #include <cstdint>
@@ -10,15 +11,19 @@
 
 #include "platform/client_registry.h"
 
+namespace pellorin {
+
 class CFakeRegistry final : public IClientRegistry {
  public:
   bool keyExists = true;
   std::map<std::u16string, std::u16string> texts;
   std::map<std::u16string, std::uint64_t> qwords;
   int openKeys = 0;  // keys handed out and not yet closed
+  int opens = 0, reads = 0, writes = 0;  // opening attempts, qword reads and writes
   std::size_t lastTextCapacity = 0;
 
   std::unique_ptr<IClientKey> OpenClientKey() override {
+    ++opens;
     if (!keyExists) return nullptr;
     return std::make_unique<CKey>(*this);
   }
@@ -29,10 +34,14 @@ class CFakeRegistry final : public IClientRegistry {
     explicit CKey(CFakeRegistry& owner) : owner_(owner) { ++owner_.openKeys; }
     ~CKey() override { --owner_.openKeys; }
     std::uint64_t ReadQword(const char16_t* name) const override {
+      ++owner_.reads;
       const auto it = owner_.qwords.find(name);
       return it == owner_.qwords.end() ? 0 : it->second;
     }
-    void WriteQword(const char16_t* name, std::uint64_t value) override { owner_.qwords[name] = value; }
+    void WriteQword(const char16_t* name, std::uint64_t value) override {
+      ++owner_.writes;
+      owner_.qwords[name] = value;
+    }
     std::u16string ReadText(const char16_t* name, std::size_t capacity) const override {
       owner_.lastTextCapacity = capacity;
       const auto it = owner_.texts.find(name);
@@ -44,3 +53,5 @@ class CFakeRegistry final : public IClientRegistry {
     CFakeRegistry& owner_;
   };
 };
+
+}  // namespace pellorin

@@ -5,6 +5,8 @@
 
 #include "platform/code_page.h"
 
+namespace pellorin {
+
 std::vector<SStringForm> AllStringForms() {
   std::vector<SStringForm> forms;
   for (CharForm chars : {CharForm::Narrow, CharForm::Wide}) {
@@ -131,3 +133,5 @@ bool WriteFileBytes(const std::filesystem::path& path, std::string_view bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(out.flush());
 }
+
+}  // namespace pellorin

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace pellorin {
+
 // One task as the file stores it (the leading word of a record is always written as 0).
 struct STaskFixture {
   std::uint32_t value1 = 0;
@@ -71,3 +73,5 @@ std::string TaskListBytes(const TaskGroups& groups, SStringForm form = {});
 TaskGroups SampleTaskGroups(std::size_t taskCount, std::size_t linksPerTask);
 
 bool WriteFileBytes(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace pellorin

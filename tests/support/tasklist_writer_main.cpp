@@ -12,6 +12,8 @@
 
 #include "tests/support/task_list_writer.h"
 
+using namespace pellorin;
+
 namespace {
 
 // Lines come from our own scripts; bytes that are not UTF-8 are taken as Latin-1.

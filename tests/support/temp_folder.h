@@ -16,6 +16,7 @@
 #define PELLORIN_TEST_PID() getpid()
 #endif
 
+namespace pellorin {
 
 class CTempFolder {
  public:
@@ -39,3 +40,5 @@ class CTempFolder {
  private:
   std::filesystem::path path_;
 };
+
+}  // namespace pellorin

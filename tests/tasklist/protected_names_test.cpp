@@ -9,6 +9,8 @@
 #include "tests/support/task_list_writer.h"
 #include "tests/support/temp_folder.h"
 
+namespace pellorin {
+
 namespace {
 
 constexpr const char16_t* kHash = u"0123456789ABCDEF0123456789ABCDEF";
@@ -108,3 +110,5 @@ TEST(ProtectedNames, DamagedFileGivesTheNamesBeforeTheDamage) {
   EXPECT_EQ(CollectProtectedNamesFromFile((dir.path() / "t.pqx").u16string(), names), ETaskListState::Damaged);
   EXPECT_EQ(names, Names{u"first"});
 }
+
+}  // namespace pellorin

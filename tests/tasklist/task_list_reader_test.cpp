@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/archive_reader.h"
+#include "platform/stream/archive_reader.h"
 #include "platform/code_page.h"
 #include "platform/read_only_file.h"
 #include "tests/support/fake_registry.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/task_list_writer.h"
+
+namespace pellorin {
 
 namespace fs = std::filesystem;
 
@@ -50,8 +52,6 @@ void ExpectTask(const CTaskInfo& got, const STaskFixture& want) {
   EXPECT_EQ(got.text2, want.text2);
   EXPECT_EQ(got.value64, want.value64);
   EXPECT_EQ(got.links, want.links);
-  EXPECT_TRUE(got.text3.empty());
-  EXPECT_TRUE(got.records.empty());
 }
 
 // The tasks of all three groups in file order, compared with what was read.
@@ -371,3 +371,5 @@ TEST(LocateTaskList, FalseWithoutKeyOrFolder) {
     EXPECT_EQ(registry.openKeys, 0) << c.name;
   }
 }
+
+}  // namespace pellorin

@@ -7,6 +7,8 @@
 
 #include "outside/journal.h"
 
+using namespace pellorin;
+
 SDriverPaths g_paths;
 
 namespace {

@@ -3,7 +3,7 @@
 // back what the stand-in modules journalled.
 #pragma once
 
-#include "platform/win32.h"
+#include "platform/win/win32.h"
 
 #include <optional>
 #include <string>

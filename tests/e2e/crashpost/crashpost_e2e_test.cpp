@@ -11,6 +11,8 @@
 #include "report/recipient_rules.h"
 #include "tests/e2e/crashpost/crashpost_driver.h"
 
+using namespace pellorin;
+
 namespace {
 
 using Lines = std::vector<std::string>;

@@ -2,7 +2,7 @@
 // records the command line it was started with, as UTF-16, in the file that
 // PELLORIN_NOTEPAD_RECORD names, and ends. The record is written beside its place and then
 // renamed, so the test never reads it half written.
-#include "platform/win32.h"
+#include "platform/win/win32.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   wchar_t path[MAX_PATH] = {};

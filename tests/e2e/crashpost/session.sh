@@ -11,21 +11,17 @@ if [ -z "$action" ] || [ -z "$state" ]; then
   exit 2
 fi
 shift 2
-# Every wine and wineboot through a loader that can run here (cmake/wine-loader.sh).
-PATH=$(cd "$(dirname "$0")/../../../cmake/wine-shim" && pwd):$PATH
-for tool in wine Xvfb; do
-  command -v $tool >/dev/null 2>&1 || { echo "session: $tool is not installed (tools/setup.sh)" >&2; exit 127; }
-done
 mkdir -p "$state"
 state=$(cd "$state" && pwd)
-export WINEPREFIX=$state/prefix WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml=${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}" HOME=$state/home LC_ALL=C.UTF-8
-unset TZ
+. "$(dirname "$0")/../../../cmake/wine-env.sh" "$state/prefix"
+wine_require session Xvfb
+# The prefix's home stays beside it, out of the prefix's own folder.
+export HOME=$state/home LC_ALL=C.UTF-8
 
 # Without a window manager there is no title bar, unless Wine draws the frames itself.
 prepare_prefix() {
   [ -f "$WINEPREFIX/.crashpost-ready" ] && return 0
-  mkdir -p "$HOME"
-  wineboot -i >"$state/wineboot.log" 2>&1 || { cat "$state/wineboot.log"; return 1; }
+  wine_setup_prefix || return 1
   local link='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
   for face in "Microsoft Sans Serif" "Tahoma" "MS Shell Dlg" "MS Shell Dlg 2"; do
     wine reg add "$link" /v "$face" /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f \
@@ -80,9 +76,8 @@ case $action in
     DISPLAY=$(cat "$state/display")
     export DISPLAY
     out=$(mktemp "$state/run.XXXXXX")
-    wine "$@" >"$out" 2>&1
+    wine_run "$out" "$@"
     rc=$?
-    cat "$out"
     rm -f "$out"
     exit $rc
     ;;

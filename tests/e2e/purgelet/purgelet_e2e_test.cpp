@@ -8,8 +8,10 @@
 #include <functional>
 #include <set>
 
-#include "platform/win32.h"
+#include "platform/win/win32.h"
 #include "tests/e2e/purgelet/sample_client.h"
+
+using namespace pellorin;
 
 namespace {
 

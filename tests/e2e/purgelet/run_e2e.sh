@@ -7,26 +7,11 @@
 set -u
 prefix=$1 driver=$2
 shift 2
-# Every wine and wineboot through a loader that can run here (cmake/wine-loader.sh).
-PATH=$(cd "$(dirname "$0")/../../../cmake/wine-shim" && pwd):$PATH
+. "$(dirname "$0")/../../../cmake/wine-env.sh" "$prefix"
+wine_require run_e2e
 # The driver starts from its Windows path below, so its loader is chosen by its file here.
-loader=$("$(dirname "$0")/../../../cmake/wine-loader.sh" "$driver") || exit $?
-if ! command -v wine >/dev/null 2>&1; then
-  echo "run_e2e: Wine is not installed (apt-get install wine wine64)" >&2
-  exit 127
-fi
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" HOME=$prefix/home
-# A Unix TZ name can be misread by the Windows C runtime; the prefix has its own zone.
-unset TZ
-
-rm -rf "$prefix"
-mkdir -p "$HOME"
-if ! wineboot -i >"$prefix.log" 2>&1; then
-  cat "$prefix.log"
-  exit 1
-fi
-wineserver -w
-rm -f "$prefix/dosdevices/z:"
+loader=$("$wine_env_dir/wine-loader.sh" "$driver") || exit $?
+wine_fresh_prefix || exit 1
 
 bin=$prefix/drive_c/e2e/bin
 mkdir -p "$bin"

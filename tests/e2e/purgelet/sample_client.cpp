@@ -4,7 +4,9 @@
 #include <system_error>
 
 #include "platform/clock.h"
-#include "platform/win32.h"
+#include "platform/win/win32.h"
+
+using namespace pellorin;
 
 namespace sample {
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/win32.h"
+#include "platform/win/win32.h"
 #include "tests/e2e/purgelet/sample_client.h"
 
 int wmain(int argc, wchar_t** argv) {

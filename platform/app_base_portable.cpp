@@ -1,7 +1,0 @@
-#include "platform/app_base.h"
-
-// There is no message queue outside Windows: a program that asks for its loop ends at once.
-int CAppBase::Run() {
-  InitInstance();
-  return ExitInstance();
-}

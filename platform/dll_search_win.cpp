@@ -1,8 +1,0 @@
-#include "platform/dll_search.h"
-
-#include "platform/win32.h"
-
-void RemoveCurrentFolderFromDllSearch() {
-  // An empty text, unlike null, removes the current folder instead of restoring it.
-  SetDllDirectoryW(L"");
-}

@@ -1,0 +1,75 @@
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <ctime>
+#include <memory>
+
+#include "platform/directory_reader.h"
+#include "platform/posix/native_text.h"
+
+namespace pellorin {
+
+namespace {
+
+struct SDirCloser {
+  void operator()(DIR* dir) const { closedir(dir); }
+};
+using ScopedDir = std::unique_ptr<DIR, SDirCloser>;
+
+// Only the match-all patterns the system uses ("folder\*.*", "folder\*") are understood here.
+bool SplitPattern(const std::u16string& pattern, std::u16string* folder) {
+  for (const std::u16string_view tail : {std::u16string_view(u"\\*.*"), std::u16string_view(u"\\*"),
+                                         std::u16string_view(u"/*.*"), std::u16string_view(u"/*")}) {
+    if (pattern.size() >= tail.size() && std::u16string_view(pattern).substr(pattern.size() - tail.size()) == tail) {
+      *folder = pattern.substr(0, pattern.size() - tail.size());
+      return true;
+    }
+  }
+  return false;
+}
+
+SDirectoryEntry ToEntry(const std::string& folder, const char* name) {
+  SDirectoryEntry entry{};
+  entry.name = FromHostName(name);
+  const std::string full = folder.empty() ? std::string("/") + name : folder + "/" + name;
+  struct stat info {};
+  if (stat(full.c_str(), &info) != 0 && lstat(full.c_str(), &info) != 0) return entry;
+  if (S_ISDIR(info.st_mode)) entry.attributes |= 0x10;
+  if (!S_ISDIR(info.st_mode)) entry.attributes |= 0x20;  // FILE_ATTRIBUTE_ARCHIVE, as new files carry
+  if (name[0] == '.') entry.attributes |= 0x02;           // what Windows programs see of dot files
+  std::tm local{};
+  const std::time_t when = info.st_mtime;
+  entry.hasLocalWriteTime = localtime_r(&when, &local) != nullptr;
+  if (entry.hasLocalWriteTime) {
+    entry.localWriteTime = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                            local.tm_hour, local.tm_min, local.tm_sec};
+  }
+  return entry;
+}
+
+class CPortableDirectoryReader final : public IDirectoryReader {
+ public:
+  bool ForEachEntry(const std::u16string& pattern,
+                    const std::function<void(const SDirectoryEntry&)>& visit) const override {
+    std::u16string folder;
+    if (!SplitPattern(pattern, &folder)) return false;
+    const std::string host = ToHostPath(folder);
+    const ScopedDir dir(opendir(host.empty() ? "/" : host.c_str()));
+    if (!dir) return false;
+    while (const dirent* item = readdir(dir.get())) {
+      // Its name would lead back to a different file; no Windows listing holds it anyway.
+      if (HostNameIsAmbiguous(item->d_name)) continue;
+      visit(ToEntry(host, item->d_name));
+    }
+    return true;
+  }
+};
+
+}  // namespace
+
+const IDirectoryReader& SystemDirectoryReader() {
+  static const CPortableDirectoryReader reader;
+  return reader;
+}
+
+}  // namespace pellorin

@@ -1,0 +1,54 @@
+#include "platform/directory_reader.h"
+
+#include <memory>
+
+#include "platform/win/win32.h"
+
+namespace pellorin {
+
+namespace {
+
+// A find handle's invalid value is INVALID_HANDLE_VALUE, not null, and it closes with FindClose.
+struct SFindCloser {
+  void operator()(HANDLE handle) const { FindClose(handle); }
+};
+using ScopedFindHandle = std::unique_ptr<void, SFindCloser>;
+
+SDirectoryEntry ToEntry(const WIN32_FIND_DATAW& data) {
+  SDirectoryEntry entry{};
+  entry.name = U(data.cFileName);
+  entry.attributes = data.dwFileAttributes;
+  FILETIME local{};
+  SYSTEMTIME calendar{};
+  entry.hasLocalWriteTime =
+      FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) && FileTimeToSystemTime(&local, &calendar);
+  if (entry.hasLocalWriteTime) {
+    entry.localWriteTime = {calendar.wYear, calendar.wMonth, calendar.wDay,
+                            calendar.wHour, calendar.wMinute, calendar.wSecond};
+  }
+  return entry;
+}
+
+class CWinDirectoryReader final : public IDirectoryReader {
+ public:
+  bool ForEachEntry(const std::u16string& pattern,
+                    const std::function<void(const SDirectoryEntry&)>& visit) const override {
+    WIN32_FIND_DATAW data{};
+    HANDLE raw = FindFirstFileW(W(pattern), &data);
+    if (raw == INVALID_HANDLE_VALUE) return false;
+    const ScopedFindHandle find(raw);
+    do {
+      visit(ToEntry(data));
+    } while (FindNextFileW(find.get(), &data));
+    return true;
+  }
+};
+
+}  // namespace
+
+const IDirectoryReader& SystemDirectoryReader() {
+  static const CWinDirectoryReader reader;
+  return reader;
+}
+
+}  // namespace pellorin

@@ -1,0 +1,113 @@
+// purgelet-inspect plan, run in-process on a real folder, next to a real pass over the same
+// seams: the plan shows the pass's decision.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "apps/inspect/inspect.h"
+#include "cleanup/purgelet_pass.h"
+#include "cleanup/task_list_names.h"
+#include "tests/cleanup/cleanup_fakes.h"
+#include "tests/support/task_list_writer.h"
+#include "tests/support/temp_folder.h"
+
+namespace pellorin {
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr std::int64_t kDay = 86400;
+
+class InspectPlan : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    now_ = static_cast<std::int64_t>(std::time(nullptr));
+    temp_ = dir_.path() / "Temp";
+    fs::create_directories(temp_ / "sub");
+    for (const auto& [name, age] : {std::pair{"old.tmp", 40 * kDay}, std::pair{"Movie.avi.part", 40 * kDay},
+                                    std::pair{"young.tmp", 2 * kDay}}) {
+      std::ofstream(temp_ / name) << "x";
+      using namespace std::chrono;
+      fs::last_write_time(temp_ / name, file_clock::from_sys(sys_seconds(seconds(now_ - age))));
+    }
+    // No byte-order mark: the ANSI code page, as the profile functions read it.
+    std::ofstream(settings_ = dir_.path() / "preferences.ini", std::ios::binary)
+        << "[Ormel]\r\nCleanSpace=1e30\r\nTempDir=" << temp_.string() << "\r\n";
+    taskList_ = dir_.path() / "TaskList.pqx";
+    WriteTaskList(TaskListBytes({{{STaskFixture{0, u"", 0, u"", 0, {u"ed2k://|file|Movie.avi|1|0123456789ABCDEF0123456789ABCDEF|/"}}}}}));
+  }
+
+  void WriteTaskList(const std::string& bytes) { ASSERT_TRUE(WriteFileBytes(taskList_, bytes)); }
+
+  std::string Plan() {
+    const fs::path outPath = dir_.path() / "plan.json";
+    std::FILE* out = std::fopen(outPath.string().c_str(), "wb");
+    const Args args = {u"--json", u"--settings", settings_.u16string(), u"--tasklist", taskList_.u16string(),
+                       u"--now", Digits(now_), u"--last-clean-time", u"0"};
+    EXPECT_EQ(RunPlanCommand(args, nullptr, out, stderr), 0);
+    std::fclose(out);
+    std::ifstream file(outPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+
+  // The same pass over the same seams as the plan, with a client key that was never cleaned.
+  void RunPass() {
+    const auto settings = OpenSettingsFile(settings_.u16string());
+    CFakeRegistry registry;
+    CTaskListFileNameSource names(taskList_.u16string());
+    CFakeWaiter waiter;
+    const SCleanupEnv env{*settings, registry, SystemDiskSpace(), SystemDirectoryReader(), SystemFileRemover(), names,
+                          SystemClock(), waiter};
+    RunPurgeletPass(env);
+    EXPECT_EQ(registry.writes, 1);
+  }
+
+  static std::u16string Digits(std::int64_t n) {
+    const std::string s = std::to_string(n);
+    return std::u16string(s.begin(), s.end());
+  }
+
+  CTempFolder dir_;
+  fs::path temp_, settings_, taskList_;
+  std::int64_t now_ = 0;
+};
+
+bool Has(const std::string& json, const std::string& part) { return json.find(part) != std::string::npos; }
+
+TEST_F(InspectPlan, NamesWhatThePassDeletes) {
+  const std::string plan = Plan();
+  EXPECT_TRUE(Has(plan, "\"cleanupWouldRun\":true")) << plan;
+  EXPECT_TRUE(Has(plan, "\"taskList\":\"read\",\"taskListTries\":1,\"protectedNames\":[\"Movie\"]")) << plan;
+  EXPECT_TRUE(Has(plan, "\"keptBy\":\"Movie\",\"keptByIndex\":0,\"verdict\":\"keptByName\",\"deletePath\":null"));
+  EXPECT_TRUE(Has(plan, "\"reason\":\"young\",\"ageDays\":2"));
+  EXPECT_TRUE(Has(plan, "\"reason\":\"subfolder\""));
+  EXPECT_TRUE(Has(plan, "old.tmp\"],\"deletePaths\":[")) << plan;
+  EXPECT_EQ(plan.find("\"deleteOrder\":[\""), plan.rfind("\"deleteOrder\":[\""));
+
+  RunPass();
+  EXPECT_FALSE(fs::exists(temp_ / "old.tmp"));
+  EXPECT_TRUE(fs::exists(temp_ / "Movie.avi.part"));
+  EXPECT_TRUE(fs::exists(temp_ / "young.tmp"));
+}
+
+TEST_F(InspectPlan, DamagedTaskListKeepsEveryOldFile) {
+  const std::string whole = TaskListBytes({{{STaskFixture{0, u"", 0, u"", 0, {u"ed2k://|file|x.avi|1|0123456789ABCDEF0123456789ABCDEF|/"}}}}});
+  WriteTaskList(whole.substr(0, whole.size() - 9));
+  const std::string plan = Plan();
+  EXPECT_TRUE(Has(plan, "\"taskListRead\":true,\"taskList\":\"damaged\"")) << plan;
+  EXPECT_TRUE(Has(plan, "\"verdict\":\"keptByTaskList\""));
+  EXPECT_TRUE(Has(plan, "\"deleteOrder\":[],\"deletePaths\":[]}")) << plan;
+
+  RunPass();
+  EXPECT_TRUE(fs::exists(temp_ / "old.tmp"));
+  EXPECT_TRUE(fs::exists(temp_ / "Movie.avi.part"));
+}
+
+}  // namespace
+
+}  // namespace pellorin
