@@ -33,11 +33,15 @@ for arch in x86 x64; do
   cmake --preset $preset -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXE_LINKER_FLAGS=-s >/dev/null
   cmake --build "$dir" -j "$(nproc)" --target Purgelet crashpost purgelet-inspect >/dev/null
 
+  programs=("$dir/apps/purgelet/Purgelet.exe" "$dir/apps/crashpost/Crashpost.exe" "$dir/apps/inspect/purgelet-inspect.exe")
+  # Nothing ships that a client's Windows would refuse or that breaks in 2038.
+  objdump=$(sed -n 's/^CMAKE_OBJDUMP:FILEPATH=//p' "$dir/CMakeCache.txt")
+  python3 tools/check_package.py --objdump "$objdump" --arch $arch "${programs[@]}"
+
   package=pellorin-$version-windows-$arch
   sed -e "s/@VERSION@/$version/g" -e "s/@ARCH@/$arch/g" tools/release-readme.txt | sed 's/$/\r/' >"$dir/README.txt"
   python3 - "$dist/$package.zip" "$stamp" "$package" \
-      "$dir/apps/purgelet/Purgelet.exe" "$dir/apps/crashpost/Crashpost.exe" \
-      "$dir/apps/inspect/purgelet-inspect.exe" "$dir/README.txt" <<'PY'
+      "${programs[@]}" "$dir/README.txt" <<'PY'
 import os, sys, time, zipfile
 target, stamp, folder, files = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4:]
 when = time.gmtime(max(stamp, 315532800))[:6]  # zip times start in 1980
