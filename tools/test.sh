@@ -28,7 +28,7 @@ ctest --preset windows -j "$jobs" || status=1
 echo "== Windows x86 tests under Wine's 32-bit side =="
 probe=build/windows-x86/apps/purgelet/Purgelet.exe
 if ! bash cmake/wine-loader.sh "$probe" >/dev/null 2>&1; then
-  echo "Wine's 32-bit side cannot run on this machine: the x86 programs are built, their tests are skipped."
+  echo "Wine's 32-bit side cannot run on this machine: the x86 programs are built and their package is checked; their tests under Wine are skipped."
 fi
 ctest --preset windows-x86 -j "$jobs" || status=1
 exit $status
