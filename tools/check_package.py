@@ -22,14 +22,11 @@ MACHINE = {"x86": "pei-i386", "x64": "pei-x86-64"}
 MANIFEST_ARCHITECTURE = {"x86": "x86", "x64": "amd64"}
 ZERO_TIME = "Thu Jan  1 00:00:00 1970"
 
-TIME_NAMES = ("time", "mktime", "localtime", "gmtime", "ctime", "difftime", "mkgmtime",
-              "localtime_s", "gmtime_s", "ctime_s", "wctime", "wctime_s")
 # Explicitly 32-bit on every architecture.
-TIME32 = {"_" + name + "32" for name in ("time", "mktime", "localtime", "gmtime", "ctime", "difftime",
-                                        "mkgmtime", "wctime")} | {"_localtime32_s", "_gmtime32_s",
-                                                                   "_ctime32_s", "_wctime32_s"}
+TIME32 = {"_time32", "_mktime32", "_localtime32", "_gmtime32", "_ctime32", "_difftime32", "_mkgmtime32",
+          "_wctime32", "_localtime32_s", "_gmtime32_s", "_ctime32_s", "_wctime32_s"}
 # 32-bit where time_t is: the names without a width.
-TIME_PLAIN = set(TIME_NAMES) | {"_" + name for name in TIME_NAMES}
+TIME_PLAIN = {"time", "mktime", "localtime", "gmtime", "ctime", "difftime", "_mkgmtime", "_wctime"}
 
 DLL_LINE = re.compile(r"^\s*DLL Name:\s*(\S+)", re.MULTILINE)
 IMPORT_LINE = re.compile(r"^\s*[0-9a-f]+\s+\d+\s+(\S+)\s*$")
@@ -52,7 +49,7 @@ def imports(private_headers):
             dll = None
             continue
         entry = IMPORT_LINE.match(line)
-        if entry and not line.lstrip().startswith("vma:"):
+        if entry:
             result.append((dll, entry.group(1)))
     return result
 
