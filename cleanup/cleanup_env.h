@@ -24,7 +24,7 @@ class IProtectedNameSource {
   virtual ~IProtectedNameSource() = default;
   // Appends one name per task link. Only Read makes the names the whole truth; Damaged may
   // append the names before the damage.
-  virtual ETaskListState Collect(std::vector<std::u16string>& names) = 0;
+  virtual STaskListOutcome Collect(std::vector<std::u16string>& names) = 0;
 };
 
 struct SCleanupEnv {

@@ -23,12 +23,14 @@ void PlanSchedule(const SCleanupEnv& env, SCleanupPlan& plan) {
 }
 
 // The client writes its task list while holding it open; a moment later it may be free.
-ETaskListState CollectNames(const SCleanupEnv& env, SCleanupPlan& plan) {
-  ETaskListState state = ETaskListState::Unreadable;
+STaskListOutcome CollectNames(const SCleanupEnv& env, SCleanupPlan& plan) {
   for (plan.taskListTries = 1;; ++plan.taskListTries) {
     plan.names.clear();
-    state = env.names.Collect(plan.names);
-    if (state != ETaskListState::Unreadable || plan.taskListTries == kTaskListTries) return state;
+    const STaskListOutcome outcome = env.names.Collect(plan.names);
+    if (outcome.state != ETaskListState::Unreadable || !MayChangeSoon(outcome.reason) ||
+        plan.taskListTries == kTaskListTries) {
+      return outcome;
+    }
     env.waiter.WaitMilliseconds(kTaskListRetryMilliseconds);
   }
 }
@@ -42,7 +44,7 @@ EEntryFate FateOf(const SCleanupPlan& plan, const CProtectionMatcher& matcher, E
   }
   // Only a list read whole says which files no task needs: a damaged or unreadable one may
   // hide the tasks of live downloads.
-  if (*plan.taskList != ETaskListState::Read && *plan.taskList != ETaskListState::Absent) {
+  if (plan.taskList->state != ETaskListState::Read && plan.taskList->state != ETaskListState::Absent) {
     return EEntryFate::KeptByTaskList;
   }
   entry.keptByName = matcher.FirstProtectingName(entry.path);
@@ -55,7 +57,8 @@ EEntryFate FateOf(const SCleanupPlan& plan, const CProtectionMatcher& matcher, E
 
 void PlanTempFolder(const SCleanupEnv& env, SCleanupPlan& plan) {
   std::vector<SListedEntry> listed;
-  plan.folderListed = ScanTempFolder(env, plan.space.tempDir, plan.cleanTimeDays, listed);
+  plan.folderListed = plan.space.tempDirState == ETempDirState::Set &&
+                      ScanTempFolder(env, plan.space.tempDir, plan.cleanTimeDays, listed);
   // Nothing to clean: the task list is not read at all.
   if (!plan.folderListed) return;
   plan.taskList = CollectNames(env, plan);

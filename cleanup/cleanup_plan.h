@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cleanup/cleanup_env.h"
+#include "cleanup/file_deletion.h"
 #include "cleanup/free_space.h"
 #include "cleanup/temp_scan.h"
 
@@ -26,7 +27,9 @@ enum class EEntryFate {
   Young,           // younger than CleanTime days
   KeptByName,      // old, and a task's name occurs in its path
   KeptByTaskList,  // old, but the task list was there and could not be read whole
-  Unreachable,     // old and unprotected, but no path reaches exactly this file
+  Unreachable,     // old and unprotected, but no path reaches exactly this file: a name the
+                   // system would read otherwise (a trailing dot or space, a device name, a
+                   // long path) in a folder that has no literal form
   Delete,          // deleted, or scheduled for deletion at the next system start
 };
 
@@ -40,7 +43,7 @@ struct SPlannedEntry {
 };
 
 // How often, and how far apart, a task list that cannot be opened is tried: the client holds
-// it open only while it writes it.
+// it open only while it writes it. Reasons a wait cannot change are not tried again.
 inline constexpr int kTaskListTries = 4;
 inline constexpr int kTaskListRetryMilliseconds = 400;
 
@@ -60,12 +63,13 @@ struct SCleanupPlan {
   std::int64_t daysSince = 0;      // with the key
   bool due = false;
 
-  // The temporary folder: listed when a cleanup is due (always in a preview, when "TempDir" is set).
+  // The temporary folder: listed when a cleanup is due (always in a preview) and "TempDir" is
+  // set, whole (space.tempDirState).
   bool folderListed = false;
   std::vector<SPlannedEntry> entries;  // listing order, "." and ".." left out
 
   // The task list: read only when the folder was listed.
-  std::optional<ETaskListState> taskList;
+  std::optional<STaskListOutcome> taskList;
   int taskListTries = 0;
   std::vector<std::u16string> names;  // the protected names, one per task link
 
@@ -73,6 +77,8 @@ struct SCleanupPlan {
   // deletes the Delete entries, in listing order, and stores `now` as LastCleanTime.
   bool cleanupRuns = false;
   std::vector<std::u16string> deleteOrder;  // the deletePath of every Delete entry, in order
+  // What each deletion did, beside deleteOrder; filled by the action, empty in a preview.
+  std::vector<SDeletionResult> deletions;
 
   // Open from the schedule's read to the stamp, as the pass keeps it.
   std::unique_ptr<IClientKey> key;
@@ -83,6 +89,7 @@ struct SCleanupPlan {
 // no cleanup. When due, the temporary folder is listed; without one the task list is not read.
 // Then the task list, tried again shortly while it cannot be opened, decides: an absent list
 // protects nothing, a read one protects by name, an unreadable or damaged one protects all.
+// A "TempDir" that came back cut, or from a settings file nobody could locate, is no folder.
 SCleanupPlan PlanCleanup(const SCleanupEnv& env, EPlanScope scope);
 
 }  // namespace pellorin

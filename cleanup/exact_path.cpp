@@ -1,6 +1,9 @@
 #include "cleanup/exact_path.h"
 
+#include <array>
 #include <string_view>
+
+#include "platform/text/ascii_case.h"
 
 namespace pellorin {
 
@@ -34,10 +37,26 @@ bool AppendPlainNames(std::u16string_view rest, std::u16string& out) {
   return true;
 }
 
+bool IsDeviceDigit(char16_t c) { return (c >= u'0' && c <= u'9') || c == u'\u00B9' || c == u'\u00B2' || c == u'\u00B3'; }
+
 }  // namespace
 
+bool IsReservedDeviceName(std::u16string_view name) {
+  // The device part ends at the first dot; spaces before it do not count.
+  std::u16string_view base = name.substr(0, name.find(u'.'));
+  while (!base.empty() && base.back() == u' ') base.remove_suffix(1);
+  static constexpr std::array<std::u16string_view, 6> kDevices = {u"con", u"prn", u"aux", u"nul", u"conin$", u"conout$"};
+  for (std::u16string_view device : kDevices) {
+    if (EqualsIgnoringAsciiCase(base, device)) return true;
+  }
+  return base.size() == 4 && (EqualsIgnoringAsciiCase(base.substr(0, 3), u"com") ||
+                              EqualsIgnoringAsciiCase(base.substr(0, 3), u"lpt")) &&
+         IsDeviceDigit(base[3]);
+}
+
 bool NeedsLiteralPath(const std::u16string& listedPath, const std::u16string& name) {
-  return listedPath.size() >= kWin32PathLimit || (!name.empty() && (name.back() == u'.' || name.back() == u' '));
+  return listedPath.size() >= kWin32PathLimit || (!name.empty() && (name.back() == u'.' || name.back() == u' ')) ||
+         IsReservedDeviceName(name);
 }
 
 std::optional<std::u16string> LiteralPath(const std::u16string& folder, const std::u16string& name) {
@@ -53,10 +72,12 @@ std::optional<std::u16string> LiteralPath(const std::u16string& folder, const st
     out = std::u16string(kLiteralPrefix) + f[0] + u':';
     if (!AppendPlainNames(f.substr(3), out)) return std::nullopt;
   } else if (f.size() >= 2 && IsSeparator(f[0]) && IsSeparator(f[1])) {
-    // \\server\share: a device path (\\.\, //?/) has no plain server name.
+    // \\server\share
     std::size_t pos = 2;
     if (pos < f.size() && IsSeparator(f[pos])) return std::nullopt;
     const std::u16string_view server = NextName(f, pos);
+    // A server named ? or . is a device path (\\?/, //?/, /\?\, \\.\), not a share.
+    if (server == u"?" || server == u".") return std::nullopt;
     if (pos + 1 < f.size() && IsSeparator(f[pos + 1])) return std::nullopt;  // \\server\\share
     const std::u16string_view share = NextName(f, pos);
     if (!IsPlainName(server) || !IsPlainName(share)) return std::nullopt;

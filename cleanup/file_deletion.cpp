@@ -2,11 +2,39 @@
 
 namespace pellorin {
 
-void DeleteOrScheduleFiles(IFileRemover& remover, const std::vector<std::u16string>& paths) {
-  for (const std::u16string& path : paths) {
-    // A file in use cannot go now; the system removes it before anyone can open it again.
-    if (!remover.RemoveFile(path)) remover.RemoveFileAtRestart(path);
+bool WorthScheduling(ERemoveFailure failure) {
+  return failure == ERemoveFailure::InUse || failure == ERemoveFailure::Denied;
+}
+
+SDeletionResult DeleteOrScheduleFile(IFileRemover& remover, const std::u16string& path) {
+  SDeletionResult result;
+  result.deletion = remover.RemoveFile(path);
+  if (result.deletion.Done()) return result;
+  if (!WorthScheduling(result.deletion.failure)) {
+    result.outcome = EDeletionOutcome::LeftAlone;
+    return result;
   }
+  // A file in use cannot go now; the system removes it before anyone can open it again.
+  result.schedule = remover.RemoveFileAtRestart(path);
+  result.outcome = result.schedule.Done() ? EDeletionOutcome::Scheduled : EDeletionOutcome::NotScheduled;
+  return result;
+}
+
+std::vector<SDeletionResult> DeleteOrScheduleFiles(IFileRemover& remover, const std::vector<std::u16string>& paths) {
+  std::vector<SDeletionResult> results;
+  results.reserve(paths.size());
+  for (const std::u16string& path : paths) results.push_back(DeleteOrScheduleFile(remover, path));
+  return results;
+}
+
+const char* DeletionOutcomeName(EDeletionOutcome outcome) {
+  switch (outcome) {
+    case EDeletionOutcome::Deleted: return "deleted";
+    case EDeletionOutcome::Scheduled: return "scheduled";
+    case EDeletionOutcome::NotScheduled: return "notScheduled";
+    case EDeletionOutcome::LeftAlone: return "leftAlone";
+  }
+  return "?";
 }
 
 }  // namespace pellorin

@@ -1,6 +1,7 @@
 // Deleting the files a cleanup chose.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,8 +9,31 @@
 
 namespace pellorin {
 
-// Each path in order: DeleteFileW, and when that fails, deletion at the next system start.
-// Failures of both are silent: the file stays.
-void DeleteOrScheduleFiles(IFileRemover& remover, const std::vector<std::u16string>& paths);
+enum class EDeletionOutcome {
+  Deleted,         // gone now
+  Scheduled,       // in use or refused now: the system deletes it at its next start
+  NotScheduled,    // in use or refused now, and the system would not record it for the next start
+  LeftAlone,       // gone already, a folder now, or refused for a reason a restart would not mend
+};
+
+struct SDeletionResult {
+  EDeletionOutcome outcome = EDeletionOutcome::Deleted;
+  SRemoveResult deletion;  // what DeleteFileW said
+  SRemoveResult schedule;  // what the scheduling said, when it was tried
+};
+
+// Only a file that is there and held or refused is worth deleting at the next start. A path
+// that is gone may be taken by a new file before then (the same download added again), and the
+// system would delete that one.
+bool WorthScheduling(ERemoveFailure failure);
+
+// Each path in order: DeleteFileW, and when that fails for a file in use or refused, deletion
+// at the next system start. One result per path, in order.
+std::vector<SDeletionResult> DeleteOrScheduleFiles(IFileRemover& remover, const std::vector<std::u16string>& paths);
+// One path of the above.
+SDeletionResult DeleteOrScheduleFile(IFileRemover& remover, const std::u16string& path);
+
+// A short English word for records and tools ("deleted", "scheduled", ...).
+const char* DeletionOutcomeName(EDeletionOutcome outcome);
 
 }  // namespace pellorin

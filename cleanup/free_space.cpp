@@ -69,6 +69,25 @@ std::u16string TempDriveRoot(std::u16string_view tempDir) {
   return std::u16string(tempDir.substr(0, colon + 1)) + u"\\";
 }
 
+ETempDirState TempDirStateOf(const ISettingsFile& settings, const std::u16string& tempDir) {
+  if (!settings.Located()) return ETempDirState::NoSettings;
+  if (tempDir.empty()) return ETempDirState::Empty;
+  // The profile functions cut a longer text to what the buffer holds, without a word; a text
+  // that fills it may well be such a cut one.
+  if (tempDir.size() >= kSettingsTextCapacity - 1) return ETempDirState::Cut;
+  return ETempDirState::Set;
+}
+
+const char* TempDirStateName(ETempDirState state) {
+  switch (state) {
+    case ETempDirState::Set: return "set";
+    case ETempDirState::Empty: return "empty";
+    case ETempDirState::Cut: return "cut";
+    case ETempDirState::NoSettings: return "noSettings";
+  }
+  return "?";
+}
+
 bool IsFreeSpaceLow(const SCleanupEnv& env, SFreeSpaceCheck* check) {
   SFreeSpaceCheck local;
   SFreeSpaceCheck& c = check != nullptr ? *check : local;
@@ -76,6 +95,7 @@ bool IsFreeSpaceLow(const SCleanupEnv& env, SFreeSpaceCheck* check) {
   c.gigabytes = ClampCleanSpace(ParseCleanSpace(c.cleanSpaceText));
   c.thresholdBytes = ThresholdBytes(c.gigabytes);
   c.tempDir = env.settings.ReadText(kSettingsSection, kTempDirKey, u"", kSettingsTextCapacity);
+  c.tempDirState = TempDirStateOf(env.settings, c.tempDir);
   c.driveRoot = TempDriveRoot(c.tempDir);
   std::uint64_t freeBytes = 0;
   if (env.disk.TotalFreeBytes(c.driveRoot, &freeBytes)) c.freeBytes = freeBytes;

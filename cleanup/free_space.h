@@ -21,20 +21,33 @@ std::optional<std::uint64_t> ThresholdBytes(float gigabytes);
 // drive, which is what a network share or a relative folder gets).
 std::u16string TempDriveRoot(std::u16string_view tempDir);
 
+// What "TempDir" gives the cleanup.
+enum class ETempDirState {
+  Set,         // a folder to list
+  Empty,       // no "TempDir": nothing to clean
+  Cut,         // it filled the profile buffer: the text may be the start of a longer one,
+               // and name another folder
+  NoSettings,  // the settings file could not be located (the program's own path came back cut)
+};
+ETempDirState TempDirStateOf(const ISettingsFile& settings, const std::u16string& tempDir);
+const char* TempDirStateName(ETempDirState state);
+
 // What the free-space test read and found.
 struct SFreeSpaceCheck {
   std::u16string cleanSpaceText;                // as read, default "1.5"
   float gigabytes = 0;                          // parsed and clamped
   std::optional<std::uint64_t> thresholdBytes;  // none: beyond range, every drive is short
   std::u16string tempDir;                       // "TempDir" as read
+  ETempDirState tempDirState = ETempDirState::Empty;
   std::u16string driveRoot;                     // the root asked for its free space
   std::optional<std::uint64_t> freeBytes;       // none: the system could not tell
   bool low = false;
 };
 
 // Reads "CleanSpace" and "TempDir" and asks for the free bytes: true when they are below the
-// threshold; equal is enough. A drive whose free space cannot be read counts as not short:
-// without a figure there is no reason to delete anything. *check gets what was read.
+// threshold; equal is not enough. A drive whose free space cannot be read counts as not short:
+// without a figure there is no reason to delete anything. A cut "TempDir" still names its
+// drive rightly, so it takes part here; it is never listed. *check gets what was read.
 bool IsFreeSpaceLow(const SCleanupEnv& env, SFreeSpaceCheck* check = nullptr);
 
 }  // namespace pellorin

@@ -10,7 +10,10 @@ namespace pellorin {
 
 bool CPurgeletApp::InitInstance() {
   try {
-    const std::unique_ptr<ISettingsFile> settings = OpenSettingsFile(SettingsPathIn(GetModuleFolder()));
+    // Without its own folder the program cannot know its settings; an ancestor folder's file
+    // is not the client's word.
+    const std::optional<std::u16string> folder = GetModuleFolder();
+    const std::unique_ptr<ISettingsFile> settings = folder ? OpenSettingsFile(SettingsPathIn(*folder)) : NoSettingsFile();
     CTaskListNameSource names(SystemRegistry());
     const SCleanupEnv env{*settings,           SystemRegistry(), SystemDiskSpace(), SystemDirectoryReader(),
                           SystemFileRemover(), names,            SystemClock(),     SystemWaiter()};

@@ -6,7 +6,7 @@ namespace pellorin {
 
 void RunCleanupIfDue(const SCleanupEnv& env, SCleanupPlan& plan) {
   if (!plan.cleanupRuns || !plan.key) return;
-  DeleteOrScheduleFiles(env.remover, plan.deleteOrder);
+  plan.deletions = DeleteOrScheduleFiles(env.remover, plan.deleteOrder);
   plan.key->WriteQword(kLastCleanTimeValue, static_cast<std::uint64_t>(plan.now));
   plan.key.reset();
 }

@@ -4,11 +4,11 @@
 
 namespace pellorin {
 
-ETaskListState CTaskListNameSource::Collect(std::vector<std::u16string>& names) {
+STaskListOutcome CTaskListNameSource::Collect(std::vector<std::u16string>& names) {
   return CollectProtectedNames(registry_, names);
 }
 
-ETaskListState CTaskListFileNameSource::Collect(std::vector<std::u16string>& names) {
+STaskListOutcome CTaskListFileNameSource::Collect(std::vector<std::u16string>& names) {
   return CollectProtectedNamesFromFile(path_, names);
 }
 

@@ -12,7 +12,7 @@ namespace pellorin {
 class CTaskListNameSource final : public IProtectedNameSource {
  public:
   explicit CTaskListNameSource(IClientRegistry& registry) : registry_(registry) {}
-  ETaskListState Collect(std::vector<std::u16string>& names) override;
+  STaskListOutcome Collect(std::vector<std::u16string>& names) override;
 
  private:
   IClientRegistry& registry_;
@@ -22,7 +22,7 @@ class CTaskListNameSource final : public IProtectedNameSource {
 class CTaskListFileNameSource final : public IProtectedNameSource {
  public:
   explicit CTaskListFileNameSource(std::u16string path) : path_(std::move(path)) {}
-  ETaskListState Collect(std::vector<std::u16string>& names) override;
+  STaskListOutcome Collect(std::vector<std::u16string>& names) override;
 
  private:
   std::u16string path_;

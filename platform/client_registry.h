@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/text/registry_text.h"
+
 namespace pellorin {
 
 inline constexpr const char16_t* kClientKeyPath = u"Software\\Trumvale\\Pellorin";
@@ -20,10 +22,10 @@ class IClientKey {
   virtual std::uint64_t ReadQword(const char16_t* name) const = 0;
   // RegSetValueExW, REG_QWORD, 8 bytes little-endian. The result is not examined.
   virtual void WriteQword(const char16_t* name, std::uint64_t value) = 0;
-  // A REG_SZ or REG_EXPAND_SZ text (not expanded) that fits a buffer of `capacity` characters
-  // including its terminating NUL, with an even byte count ending in NUL. Anything else
-  // (missing, other type, odd size, unterminated, too long) reads as empty.
-  virtual std::u16string ReadText(const char16_t* name, std::size_t capacity) const = 0;
+  // A REG_SZ or REG_EXPAND_SZ text that fits a buffer of `capacity` characters including its
+  // terminating NUL, with an even byte count ending in NUL; a REG_EXPAND_SZ one expanded, and
+  // still fitting. Anything else says why it could not be used.
+  virtual SRegistryText ReadText(const char16_t* name, std::size_t capacity) const = 0;
 };
 
 class IClientRegistry {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace pellorin {
@@ -11,5 +12,19 @@ inline constexpr std::size_t kMaxPathChars = 260;
 
 // PathFileExistsW: true for an existing file or folder; false for an empty path.
 bool PathExists(const std::u16string& path);
+
+enum class EPathPresence {
+  Present,
+  Missing,  // the system says nothing is there: no such file, or no such folder on the way
+  Unknown,  // it would not say: access denied, a network error, a name it cannot take
+};
+struct SPathProbe {
+  EPathPresence presence = EPathPresence::Unknown;
+  std::uint32_t systemError = 0;  // why, when not Present (GetLastError, or errno natively)
+};
+// Asks for the attributes of `path` (GetFileAttributesW) and tells "not there" apart from
+// "cannot tell". An empty path, an embedded NUL or 260 characters and more are Unknown: they
+// name no path the system could answer for.
+SPathProbe ProbePath(const std::u16string& path);
 
 }  // namespace pellorin

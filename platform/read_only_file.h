@@ -24,6 +24,9 @@ class CReadOnlyFile {
   // false when something is there but was refused: held open by another process, access
   // denied, a folder, a name the system cannot take.
   bool Missing() const { return missing_; }
+  // After a failed Open: the system's error code (GetLastError, or errno natively); 0 when the
+  // path was refused before the system was asked.
+  std::uint32_t OpenError() const { return openError_; }
 
   // Reads up to count bytes; fewer only at the end of the file or on a read error.
   std::size_t Read(void* dst, std::size_t count);
@@ -39,6 +42,7 @@ class CReadOnlyFile {
   std::intptr_t handle_ = kInvalidHandle;
   std::uint64_t size_ = 0;
   bool missing_ = false;
+  std::uint32_t openError_ = 0;
   bool readFailed_ = false;
 };
 

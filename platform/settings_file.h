@@ -18,9 +18,14 @@ class ISettingsFile {
   // capacity - 1 characters, and the text ends at its first NUL.
   virtual std::u16string ReadText(const char16_t* section, const char16_t* key, const char16_t* fallback,
                                   std::size_t capacity) const = 0;
+  // False for the stand-in of a settings file nobody could locate: every read gives its
+  // fallback, and the caller knows the defaults are not the client's word.
+  virtual bool Located() const { return true; }
 };
 
 // The settings file at `path`. Opening never fails: a missing file reads as all defaults.
 std::unique_ptr<ISettingsFile> OpenSettingsFile(const std::u16string& path);
+// No file at all: every read gives its fallback, and Located() is false.
+std::unique_ptr<ISettingsFile> NoSettingsFile();
 
 }  // namespace pellorin

@@ -143,9 +143,10 @@ void CCrashpostDlg::OnErrorLog() {
   // Reading is all it needs: a user who may not change the client's key still gets the log.
   const ScopedRegistryKey client = OpenRegistryKey(HKEY_CURRENT_USER, kClientKeyPath, KEY_READ);
   if (!client) return;
-  const std::u16string appDataPath = ReadRegistryText(client.get(), u"AppDataPath", kMaxPathChars);
+  // Read as Purgelet reads it: a REG_EXPAND_SZ folder comes expanded.
+  const std::u16string appDataPath = ReadRegistryText(client.get(), u"AppDataPath", kMaxPathChars).text;
   if (appDataPath.empty()) return;
-  const std::u16string appName = ReadRegistryText(client.get(), u"AppName", kAppNameBufferChars);
+  const std::u16string appName = ReadRegistryText(client.get(), u"AppName", kAppNameBufferChars).text;
 
   const std::u16string path = BuildErrorLogPath(appDataPath, appName);
   if (path.empty() || !PathExists(path)) return;

@@ -9,21 +9,22 @@
 
 namespace pellorin {
 
-ETaskListState CollectProtectedNames(std::vector<std::u16string>& names) {
+STaskListOutcome CollectProtectedNames(std::vector<std::u16string>& names) {
   return CollectProtectedNames(SystemRegistry(), names);
 }
 
-ETaskListState CollectProtectedNames(IClientRegistry& registry, std::vector<std::u16string>& names) {
+STaskListOutcome CollectProtectedNames(IClientRegistry& registry, std::vector<std::u16string>& names) {
   std::u16string path;
-  if (!LocateTaskList(registry, path)) return ETaskListState::Absent;
+  STaskListOutcome failure;
+  if (!LocateTaskList(registry, path, &failure)) return failure;
   return CollectProtectedNamesFromFile(path, names);
 }
 
-ETaskListState CollectProtectedNamesFromFile(const std::u16string& path, std::vector<std::u16string>& names) {
+STaskListOutcome CollectProtectedNamesFromFile(const std::u16string& path, std::vector<std::u16string>& names) {
   std::vector<CTaskInfo> tasks;
-  const ETaskListState state = ReadTaskListFile(path, tasks);
+  const STaskListOutcome outcome = ReadTaskListFile(path, tasks);
   AppendProtectedNames(tasks, names);
-  return state;
+  return outcome;
 }
 
 void AppendProtectedNames(const std::vector<CTaskInfo>& tasks, std::vector<std::u16string>& names) {

@@ -15,10 +15,10 @@ namespace pellorin {
 // task and link order (duplicates and empty names included). A damaged list gives the names
 // of the tasks before the damage; an absent or unreadable one appends nothing. Only Read
 // makes the names the whole truth.
-ETaskListState CollectProtectedNames(std::vector<std::u16string>& names);
-ETaskListState CollectProtectedNames(IClientRegistry& registry, std::vector<std::u16string>& names);
+STaskListOutcome CollectProtectedNames(std::vector<std::u16string>& names);
+STaskListOutcome CollectProtectedNames(IClientRegistry& registry, std::vector<std::u16string>& names);
 // The same for a task list file named directly.
-ETaskListState CollectProtectedNamesFromFile(const std::u16string& path, std::vector<std::u16string>& names);
+STaskListOutcome CollectProtectedNamesFromFile(const std::u16string& path, std::vector<std::u16string>& names);
 
 // One name per link of the tasks, in order.
 void AppendProtectedNames(const std::vector<CTaskInfo>& tasks, std::vector<std::u16string>& names);

@@ -80,34 +80,74 @@ std::u16string ReadNarrowChars(CArchiveReader& reader, std::uint64_t bytes) {
 
 }  // namespace
 
-bool LocateTaskList(IClientRegistry& registry, std::u16string& path) {
-  std::u16string folder;
+namespace {
+
+ETaskListReason ReasonForValue(ERegistryTextState state) {
+  switch (state) {
+    case ERegistryTextState::Read: break;
+    case ERegistryTextState::Missing: return ETaskListReason::NoDataFolderValue;
+    case ERegistryTextState::OtherType: return ETaskListReason::DataFolderOtherType;
+    case ERegistryTextState::Malformed: return ETaskListReason::DataFolderMalformed;
+    case ERegistryTextState::TooLong: return ETaskListReason::DataFolderTooLong;
+    case ERegistryTextState::UnknownVariable: return ETaskListReason::DataFolderUnknownVariable;
+    case ERegistryTextState::QueryFailed: return ETaskListReason::DataFolderQueryFailed;
+  }
+  return ETaskListReason::None;
+}
+
+bool Fail(STaskListOutcome* failure, ETaskListState state, ETaskListReason reason, std::uint32_t error = 0) {
+  if (failure != nullptr) *failure = {state, reason, error};
+  return false;
+}
+
+}  // namespace
+
+bool LocateTaskList(IClientRegistry& registry, std::u16string& path, STaskListOutcome* failure) {
+  SRegistryText folder;
   {
     const std::unique_ptr<IClientKey> key = registry.OpenClientKey();
-    if (!key) return false;
+    if (!key) return Fail(failure, ETaskListState::Absent, ETaskListReason::NoClientKey);
     folder = key->ReadText(kDataFolderValue, kMaxPathChars);
   }  // the key is closed right after the read
-  if (!PathExists(folder)) return false;
+  // Only a value that does not exist says "no data folder"; one that is there but cannot be
+  // used still points somewhere, and the list there may hold live downloads.
+  if (folder.state == ERegistryTextState::Missing) {
+    return Fail(failure, ETaskListState::Absent, ETaskListReason::NoDataFolderValue);
+  }
+  if (folder.state != ERegistryTextState::Read) {
+    return Fail(failure, ETaskListState::Unreadable, ReasonForValue(folder.state));
+  }
+  if (folder.text.empty()) return Fail(failure, ETaskListState::Unreadable, ETaskListReason::DataFolderEmpty);
+  const SPathProbe probe = ProbePath(folder.text);
+  if (probe.presence == EPathPresence::Missing) {
+    return Fail(failure, ETaskListState::Absent, ETaskListReason::NoDataFolder, probe.systemError);
+  }
+  if (probe.presence == EPathPresence::Unknown) {
+    return Fail(failure, ETaskListState::Unreadable, ETaskListReason::DataFolderUnreachable, probe.systemError);
+  }
   // The folder is taken as stored: one that ends in a backslash gives a doubled one.
-  path = folder + u"\\" + kTaskListFileName;
+  path = folder.text + u"\\" + kTaskListFileName;
   return true;
 }
 
-ETaskListState ReadTaskListFile(const std::u16string& path, std::vector<CTaskInfo>& tasks) {
-  if (path.empty()) return ETaskListState::Absent;
+STaskListOutcome ReadTaskListFile(const std::u16string& path, std::vector<CTaskInfo>& tasks) {
+  if (path.empty()) return {ETaskListState::Absent, ETaskListReason::NoFile};
   // Checked here as well, so that both builds refuse what Windows cannot open.
-  if (path.size() >= kMaxPathChars) return ETaskListState::Unreadable;
+  if (path.size() >= kMaxPathChars) return {ETaskListState::Unreadable, ETaskListReason::PathTooLong};
   CReadOnlyFile file;
-  if (!file.Open(path)) return file.Missing() ? ETaskListState::Absent : ETaskListState::Unreadable;
+  if (!file.Open(path)) {
+    if (file.Missing()) return {ETaskListState::Absent, ETaskListReason::NoFile, file.OpenError()};
+    return {ETaskListState::Unreadable, ETaskListReason::FileRefused, file.OpenError()};
+  }
   CArchiveReader reader(file);
   const std::size_t before = tasks.size();
   const bool complete = ReadTaskList(reader, tasks);
   // A failed read looks like the end of the file to the reader; it is no damage of the file.
   if (file.ReadFailed()) {
     tasks.erase(tasks.begin() + static_cast<std::ptrdiff_t>(before), tasks.end());
-    return ETaskListState::Unreadable;
+    return {ETaskListState::Unreadable, ETaskListReason::ReadFailed};
   }
-  return complete ? ETaskListState::Read : ETaskListState::Damaged;
+  return {complete ? ETaskListState::Read : ETaskListState::Damaged, ETaskListReason::None};
 }
 
 bool ReadTaskList(CArchiveReader& reader, std::vector<CTaskInfo>& tasks) {

@@ -23,16 +23,18 @@ class CArchiveReader;
 
 inline constexpr const char16_t* kTaskListFileName = u"TaskList.pqx";
 
-// The path of the task list: false when it is not there at all (the client's key cannot be
-// opened, its data folder is missing or unusable). A path too long to open is still given:
-// the file may well be there, and ReadTaskListFile says it cannot be read.
-bool LocateTaskList(IClientRegistry& registry, std::u16string& path);
+// The path of the task list: false when it cannot be located, and then *failure (when given)
+// says why: Absent only where nothing is there to find (no client key, no AppDataPath, the
+// system says the folder is not there); Unreadable where a value or a folder is there but
+// cannot be used or reached. A path too long to open is still given: the file may well be
+// there, and ReadTaskListFile says it cannot be read.
+bool LocateTaskList(IClientRegistry& registry, std::u16string& path, STaskListOutcome* failure = nullptr);
 
 // Appends the tasks of the file to `tasks`: Read, or Damaged with the tasks before the damage.
-// Absent (nothing appended) when no such file exists; Unreadable (nothing appended) when it
-// cannot be opened (held open by another process, access denied, a folder, a path of 260
-// characters or more, an embedded NUL) or a read fails.
-ETaskListState ReadTaskListFile(const std::u16string& path, std::vector<CTaskInfo>& tasks);
+// Absent (nothing appended) when the system says no such file exists; Unreadable (nothing
+// appended) when it cannot be opened (held open by another process, access denied, a folder,
+// a path of 260 characters or more, an embedded NUL) or a read fails.
+STaskListOutcome ReadTaskListFile(const std::u16string& path, std::vector<CTaskInfo>& tasks);
 
 // The file after it was opened: the header and the three task groups. False when damaged.
 bool ReadTaskList(CArchiveReader& reader, std::vector<CTaskInfo>& tasks);

@@ -11,11 +11,12 @@
 // do with the folder; "cleanupWouldRun" says whether this pass would.
 //
 // --json gives one object:
-//   {"settingsFile":s,"cleanSpace":{"text":s,"gigabytes":x,"thresholdBytes":n|null},
-//    "tempDir":s,"driveRoot":s,"freeBytes":n|null,"spaceLow":b,
+//   {"settingsFile":s|null,"cleanSpace":{"text":s,"gigabytes":x,"thresholdBytes":n|null},
+//    "tempDir":s,"tempDirState":"set"|"empty"|"cut"|"noSettings","driveRoot":s,"freeBytes":n|null,"spaceLow":b,
 //    "cleanTime":{"read":n,"days":n},"now":n,"lastCleanTime":n|null,"lastCleanTimeFrom":s|null,
 //    "daysSince":n|null,"due":b,"cleanupWouldRun":b,"folderListed":b,"taskListRead":b,
-//    "taskList":"notRead"|"absent"|"read"|"unreadable"|"damaged","taskListTries":n,
+//    "taskList":"notRead"|"absent"|"read"|"unreadable"|"damaged","taskListReason":s|null,
+//    "taskListError":n|null,"taskListTries":n,
 //    "protectedNames":[s,...],
 //    "candidates":[{"path":s,"ageDays":n,"keptBy":s|null,"keptByIndex":n|null,
 //                   "verdict":"delete"|"keptByName"|"keptByTaskList"|"unreachable",
@@ -24,7 +25,13 @@
 //    "deleteOrder":[s,...],"deletePaths":[s,...]}
 // Candidates are the old files. deleteOrder lists them by the path they were listed with,
 // deletePaths as the deletion calls get them (a \\?\ form for a name ending in a dot or a
-// space, or a path of 260 characters or more). Both are shown whether or not a cleanup is due.
+// space, a device name such as CON, or a path of 260 characters or more). Both are shown
+// whether or not a cleanup is due. settingsFile is null when this program's own path came back
+// cut: then, as for Purgelet, there is no settings file. taskListReason says why the task list
+// is absent or unreadable (noClientKey, noDataFolderValue, noDataFolder, noFile,
+// dataFolderEmpty, dataFolderOtherType, dataFolderMalformed, dataFolderTooLong,
+// dataFolderUnknownVariable, dataFolderQueryFailed, dataFolderUnreachable, pathTooLong,
+// fileRefused, readFailed), taskListError the system's error code where it gave one.
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -115,8 +122,8 @@ class CPlanRegistry final : public IClientRegistry {
       return real_ ? real_->ReadQword(name) : 0;
     }
     void WriteQword(const char16_t*, std::uint64_t) override {}  // a dry run writes nothing
-    std::u16string ReadText(const char16_t* name, std::size_t capacity) const override {
-      return real_ ? real_->ReadText(name, capacity) : std::u16string();
+    SRegistryText ReadText(const char16_t* name, std::size_t capacity) const override {
+      return real_ ? real_->ReadText(name, capacity) : SRegistryText{};
     }
 
    private:
@@ -130,20 +137,25 @@ class CPlanRegistry final : public IClientRegistry {
 // A dry run deletes nothing; the plan never reaches it, and it would refuse.
 class CNoRemover final : public IFileRemover {
  public:
-  bool RemoveFile(const std::u16string&) override { return false; }
-  bool RemoveFileAtRestart(const std::u16string&) override { return false; }
+  SRemoveResult RemoveFile(const std::u16string&) override { return {ERemoveFailure::Other, 0}; }
+  SRemoveResult RemoveFileAtRestart(const std::u16string&) override { return {ERemoveFailure::Other, 0}; }
 };
 
 struct SShownPlan {
-  std::u16string settingsPath;
+  std::optional<std::u16string> settingsPath;  // none: this program's own path came back cut
   const char* lastCleanTimeFrom = nullptr;  // "registry", "option", or none without a key
   SCleanupPlan plan;
 };
 
 SShownPlan MakePlan(const SOptions& options) {
   SShownPlan shown;
-  shown.settingsPath = options.settingsPath.empty() ? SettingsPathIn(GetModuleFolder()) : options.settingsPath;
-  const std::unique_ptr<ISettingsFile> settings = OpenSettingsFile(shown.settingsPath);
+  if (!options.settingsPath.empty()) {
+    shown.settingsPath = options.settingsPath;
+  } else if (const std::optional<std::u16string> folder = GetModuleFolder()) {
+    shown.settingsPath = SettingsPathIn(*folder);
+  }
+  const std::unique_ptr<ISettingsFile> settings =
+      shown.settingsPath ? OpenSettingsFile(*shown.settingsPath) : NoSettingsFile();
   CPlanRegistry registry(options.lastCleanTime);
   CNoRemover remover;
   const CFixedNowClock fixedClock(options.now.value_or(0));
@@ -159,13 +171,29 @@ SShownPlan MakePlan(const SOptions& options) {
   return shown;
 }
 
-const char* TaskListText(const std::optional<ETaskListState>& state) {
-  if (!state) return "notRead";
-  switch (*state) {
-    case ETaskListState::Absent: return "absent";
-    case ETaskListState::Read: return "read";
-    case ETaskListState::Damaged: return "damaged";
-    case ETaskListState::Unreadable: return "unreadable";
+const char* TaskListText(const std::optional<STaskListOutcome>& outcome) {
+  return outcome ? TaskListStateName(outcome->state) : "notRead";
+}
+
+// In words, for the text form.
+std::string TaskListReasonText(const STaskListOutcome& outcome) {
+  const std::string error = outcome.systemError != 0 ? " (error " + std::to_string(outcome.systemError) + ")" : "";
+  switch (outcome.reason) {
+    case ETaskListReason::None: return "";
+    case ETaskListReason::NoClientKey: return "no client key";
+    case ETaskListReason::NoDataFolderValue: return "no AppDataPath in the client's key";
+    case ETaskListReason::NoDataFolder: return "the data folder is not there";
+    case ETaskListReason::NoFile: return "no task list file in the data folder";
+    case ETaskListReason::DataFolderEmpty: return "AppDataPath is empty";
+    case ETaskListReason::DataFolderOtherType: return "AppDataPath is neither REG_SZ nor REG_EXPAND_SZ";
+    case ETaskListReason::DataFolderMalformed: return "AppDataPath is not a terminated text";
+    case ETaskListReason::DataFolderTooLong: return "AppDataPath is 260 characters or more";
+    case ETaskListReason::DataFolderUnknownVariable: return "AppDataPath names an environment variable that is not set";
+    case ETaskListReason::DataFolderQueryFailed: return "AppDataPath could not be read";
+    case ETaskListReason::DataFolderUnreachable: return "the data folder cannot be reached" + error;
+    case ETaskListReason::PathTooLong: return "the task list's path is 260 characters or more";
+    case ETaskListReason::FileRefused: return "the file cannot be opened" + error;
+    case ETaskListReason::ReadFailed: return "a read of the file failed";
   }
   return "?";
 }
@@ -212,12 +240,14 @@ std::string Json(const SShownPlan& shown) {
   const SCleanupPlan& plan = shown.plan;
   const SFreeSpaceCheck& space = plan.space;
   std::string j = "{\"settingsFile\":";
-  AppendJsonString(j, shown.settingsPath);
+  if (shown.settingsPath) AppendJsonString(j, *shown.settingsPath);
+  else j += "null";
   j += ",\"cleanSpace\":{\"text\":";
   AppendJsonString(j, space.cleanSpaceText);
   j += ",\"gigabytes\":" + (std::isfinite(space.gigabytes) ? Gigabytes(space.gigabytes) : std::string("null"));
   j += ",\"thresholdBytes\":" + NumberOrNull(space.thresholdBytes) + "},\"tempDir\":";
   AppendJsonString(j, space.tempDir);
+  j += ",\"tempDirState\":\"" + std::string(TempDirStateName(space.tempDirState)) + "\"";
   j += ",\"driveRoot\":";
   AppendJsonString(j, space.driveRoot);
   j += ",\"freeBytes\":" + NumberOrNull(space.freeBytes) + ",\"spaceLow\":" + Bool(space.low);
@@ -228,10 +258,15 @@ std::string Json(const SShownPlan& shown) {
        (shown.lastCleanTimeFrom ? "\"" + std::string(shown.lastCleanTimeFrom) + "\"" : std::string("null"));
   j += ",\"daysSince\":" + (plan.keyOpened ? Number(plan.daysSince) : "null");
   j += ",\"due\":" + std::string(Bool(plan.due)) + ",\"cleanupWouldRun\":" + Bool(plan.cleanupRuns);
-  const bool opened = plan.taskList == ETaskListState::Read || plan.taskList == ETaskListState::Damaged;
+  const bool opened = plan.taskList && (plan.taskList->state == ETaskListState::Read ||
+                                        plan.taskList->state == ETaskListState::Damaged);
   j += ",\"folderListed\":" + std::string(Bool(plan.folderListed)) + ",\"taskListRead\":" + Bool(opened);
-  j += ",\"taskList\":\"" + std::string(TaskListText(plan.taskList)) + "\",\"taskListTries\":" +
-       std::to_string(plan.taskListTries);
+  j += ",\"taskList\":\"" + std::string(TaskListText(plan.taskList)) + "\",\"taskListReason\":";
+  const bool because = plan.taskList && plan.taskList->reason != ETaskListReason::None;
+  j += because ? "\"" + std::string(TaskListReasonName(plan.taskList->reason)) + "\"" : std::string("null");
+  j += ",\"taskListError\":";
+  j += plan.taskList && plan.taskList->systemError != 0 ? std::to_string(plan.taskList->systemError) : "null";
+  j += ",\"taskListTries\":" + std::to_string(plan.taskListTries);
   j += ",\"protectedNames\":";
   AppendStrings(j, plan.names);
   j += ",\"candidates\":[";
@@ -279,12 +314,14 @@ std::string Json(const SShownPlan& shown) {
 
 std::string TaskListLine(const SCleanupPlan& plan) {
   const std::string count = ", " + std::to_string(plan.names.size()) + " protected names";
-  switch (*plan.taskList) {
-    case ETaskListState::Absent: return "none: nothing is protected";
+  const std::string why = TaskListReasonText(*plan.taskList);
+  const std::string tries = std::to_string(plan.taskListTries) + (plan.taskListTries == 1 ? " try" : " tries");
+  switch (plan.taskList->state) {
+    case ETaskListState::Absent: return "none (" + why + "): nothing is protected";
     case ETaskListState::Read: return "read" + count;
     case ETaskListState::Damaged: return "damaged: every old file is kept" + count + " before the damage";
     case ETaskListState::Unreadable:
-      return "there but cannot be read (" + std::to_string(plan.taskListTries) + " tries): every old file is kept";
+      return "there, or maybe there, but cannot be read (" + why + ", " + tries + "): every old file is kept";
   }
   return "?";
 }
@@ -295,11 +332,15 @@ std::string Text(const SShownPlan& shown) {
   auto u8 = [](const std::u16string& s) { return ToUtf8Text(s); };
   auto yes = [](bool b) { return b ? "yes" : "no"; };
   std::string t;
-  t += "settings file      " + u8(shown.settingsPath) + "\n";
+  t += "settings file      " +
+       (shown.settingsPath ? u8(*shown.settingsPath) : std::string("unknown: this program's path is too long")) + "\n";
   t += "CleanSpace         \"" + u8(space.cleanSpaceText) + "\" -> " + Gigabytes(space.gigabytes) + " GB -> threshold " +
        (space.thresholdBytes ? Number(*space.thresholdBytes) + " bytes" : std::string("beyond range (always low)")) +
        "\n";
-  t += "TempDir            \"" + u8(space.tempDir) + "\" on drive " + u8(space.driveRoot) + "\n";
+  t += "TempDir            \"" + u8(space.tempDir) + "\" on drive " + u8(space.driveRoot);
+  if (space.tempDirState == ETempDirState::Cut) t += " (fills the 260-character buffer: maybe cut, never listed)";
+  if (space.tempDirState == ETempDirState::NoSettings) t += " (no settings file)";
+  t += "\n";
   t += "free bytes         " +
        (space.freeBytes ? Number(*space.freeBytes) : std::string("unknown (counts as not low)")) + "\n";
   t += "space low          " + std::string(yes(space.low)) + "\n";

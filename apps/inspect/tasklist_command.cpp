@@ -60,7 +60,7 @@ int RunTaskListCommand(const Args& args, std::FILE*, std::FILE* out, std::FILE* 
   if (args.size() != 1 || args[0].empty()) return UsageError(err, kUsage);
   std::vector<CTaskInfo> tasks;
   CJsonOut json(out);
-  const ETaskListState state = ReadTaskListFile(args[0], tasks);
+  const ETaskListState state = ReadTaskListFile(args[0], tasks).state;
   if (state == ETaskListState::Absent || state == ETaskListState::Unreadable) {
     json.text() = std::string("{\"tasks\":null,\"names\":[],\"state\":\"") +
                   (state == ETaskListState::Absent ? "absent" : "unreadable") + "\"}\n";

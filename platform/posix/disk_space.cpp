@@ -15,7 +15,9 @@ class CPortableDiskSpace final : public IDiskSpace {
     if (path.size() >= 2 && path[1] == ':') return false;
     struct statvfs info {};
     if (statvfs(path.c_str(), &info) != 0) return false;
-    *bytes = static_cast<std::uint64_t>(info.f_bfree) * info.f_frsize;
+    // f_bavail leaves out what only the superuser may use; f_bfree is the drive's own figure.
+    *bytes = FreeBytesToCompare({static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize,
+                                 static_cast<std::uint64_t>(info.f_bfree) * info.f_frsize});
     return true;
   }
 };

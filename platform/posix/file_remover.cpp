@@ -1,6 +1,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "platform/file_remover.h"
 #include "platform/posix/native_text.h"
 
@@ -8,18 +10,29 @@ namespace pellorin {
 
 namespace {
 
+SRemoveResult FailureOf(int error) {
+  ERemoveFailure failure = ERemoveFailure::Other;
+  if (error == ENOENT || error == ENOTDIR) failure = ERemoveFailure::NotFound;
+  else if (error == EACCES || error == EPERM || error == EROFS) failure = ERemoveFailure::Denied;
+  else if (error == EBUSY || error == ETXTBSY) failure = ERemoveFailure::InUse;
+  else if (error == EISDIR) failure = ERemoveFailure::NotAFile;
+  return {failure, static_cast<std::uint32_t>(error)};
+}
+
 class CPortableFileRemover final : public IFileRemover {
  public:
-  bool RemoveFile(const std::u16string& path) override {
+  SRemoveResult RemoveFile(const std::u16string& path) override {
     // DeleteFileW never removes a folder; unlink would not either, but say so plainly.
     const std::string host = ToHostPath(path);
     struct stat info {};
-    if (lstat(host.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
-    return unlink(host.c_str()) == 0;
+    if (lstat(host.c_str(), &info) != 0) return FailureOf(errno);
+    if (S_ISDIR(info.st_mode)) return FailureOf(EISDIR);
+    if (unlink(host.c_str()) != 0) return FailureOf(errno);
+    return {};
   }
   // There is no system start to defer to on a host: scheduling always fails, as it does on
   // Windows without the right to record it.
-  bool RemoveFileAtRestart(const std::u16string&) override { return false; }
+  SRemoveResult RemoveFileAtRestart(const std::u16string&) override { return FailureOf(ENOSYS); }
 };
 
 }  // namespace

@@ -21,6 +21,7 @@ bool CReadOnlyFile::Open(const std::u16string& path) {
   const std::string native = ToHostPath(path);
   const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
+    openError_ = static_cast<std::uint32_t>(errno);
     missing_ = errno == ENOENT || errno == ENOTDIR;
     return false;
   }
@@ -41,6 +42,7 @@ void CReadOnlyFile::Close() {
   handle_ = kInvalidHandle;
   size_ = 0;
   missing_ = false;
+  openError_ = 0;
   readFailed_ = false;
 }
 

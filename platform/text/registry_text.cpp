@@ -2,18 +2,41 @@
 
 namespace pellorin {
 
-std::u16string TextFromRegistryValue(std::uint32_t type, const unsigned char* bytes, std::size_t byteCount,
-                                     std::size_t capacity) {
-  if (type != kRegistryTypeText && type != kRegistryTypeExpandText) return {};
-  if (bytes == nullptr || byteCount == 0 || byteCount % 2 != 0 || byteCount / 2 > capacity) return {};
+SRegistryText TextFromRegistryValue(std::uint32_t type, const unsigned char* bytes, std::size_t byteCount,
+                                    std::size_t capacity) {
+  SRegistryText out;
+  if (type != kRegistryTypeText && type != kRegistryTypeExpandText) {
+    out.state = ERegistryTextState::OtherType;
+    return out;
+  }
+  out.state = ERegistryTextState::Malformed;
+  if (bytes == nullptr || byteCount == 0 || byteCount % 2 != 0) return out;
   const std::size_t units = byteCount / 2;
+  if (units > capacity) {
+    out.state = ERegistryTextState::TooLong;
+    return out;
+  }
   auto unitAt = [bytes](std::size_t i) {
     return static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
   };
-  if (unitAt(units - 1) != u'\0') return {};
-  std::u16string text;
-  for (std::size_t i = 0; i < units && unitAt(i) != u'\0'; ++i) text.push_back(unitAt(i));
-  return text;
+  if (unitAt(units - 1) != u'\0') return out;
+  for (std::size_t i = 0; i < units && unitAt(i) != u'\0'; ++i) out.text.push_back(unitAt(i));
+  out.state = ERegistryTextState::Read;
+  out.expandable = type == kRegistryTypeExpandText;
+  return out;
+}
+
+const char* RegistryTextStateName(ERegistryTextState state) {
+  switch (state) {
+    case ERegistryTextState::Read: return "read";
+    case ERegistryTextState::Missing: return "missing";
+    case ERegistryTextState::OtherType: return "otherType";
+    case ERegistryTextState::Malformed: return "malformed";
+    case ERegistryTextState::TooLong: return "tooLong";
+    case ERegistryTextState::UnknownVariable: return "unknownVariable";
+    case ERegistryTextState::QueryFailed: return "queryFailed";
+  }
+  return "?";
 }
 
 }  // namespace pellorin

@@ -30,7 +30,7 @@ class CClientKey final : public IClientKey {
     RegSetValueExW(key_.get(), W(name), 0, REG_QWORD, buffer, sizeof buffer);
   }
 
-  std::u16string ReadText(const char16_t* name, std::size_t capacity) const override {
+  SRegistryText ReadText(const char16_t* name, std::size_t capacity) const override {
     return ReadRegistryText(key_.get(), name, capacity);
   }
 

@@ -11,7 +11,7 @@ class CWinDiskSpace final : public IDiskSpace {
   bool TotalFreeBytes(const std::u16string& root, std::uint64_t* bytes) const override {
     ULARGE_INTEGER available{}, total{}, totalFree{};
     if (!GetDiskFreeSpaceExW(W(root), &available, &total, &totalFree)) return false;
-    *bytes = totalFree.QuadPart;
+    *bytes = FreeBytesToCompare({available.QuadPart, totalFree.QuadPart});
     return true;
   }
 };

@@ -21,6 +21,7 @@ bool CReadOnlyFile::Open(const std::u16string& path) {
     // Only these two say that nothing is there; a sharing violation or access denied means
     // the file exists and someone else decides about it.
     const DWORD error = GetLastError();
+    openError_ = error;
     missing_ = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
     return false;
   }
@@ -39,6 +40,7 @@ void CReadOnlyFile::Close() {
   handle_ = kInvalidHandle;
   size_ = 0;
   missing_ = false;
+  openError_ = 0;
   readFailed_ = false;
 }
 

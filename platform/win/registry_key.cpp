@@ -2,11 +2,36 @@
 
 #include <vector>
 
-#include "platform/text/registry_text.h"
-
 namespace pellorin {
 
 static_assert(kRegistryTypeText == REG_SZ && kRegistryTypeExpandText == REG_EXPAND_SZ);
+
+namespace {
+
+bool IsEnvironmentVariable(const std::u16string& name) {
+  // The size wanted, NUL included, is at least 1 for any variable, even an empty one.
+  return GetEnvironmentVariableW(W(name), nullptr, 0) != 0;
+}
+
+void ExpandReferences(SRegistryText& value, std::size_t capacity) {
+  // The system leaves an unknown %name% in place, which would read as a folder of that name.
+  if (!AllReferencesKnown(value.text, IsEnvironmentVariable)) {
+    value = {ERegistryTextState::UnknownVariable, {}, true};
+    return;
+  }
+  std::vector<wchar_t> expanded(capacity, L'\0');
+  // The count it gives includes the NUL; above the buffer's size it is what would be needed.
+  const DWORD needed = ExpandEnvironmentStringsW(W(value.text), expanded.data(), static_cast<DWORD>(capacity));
+  if (needed == 0) {
+    value = {ERegistryTextState::QueryFailed, {}, true};
+  } else if (needed > capacity) {
+    value = {ERegistryTextState::TooLong, {}, true};
+  } else {
+    value.text = U(expanded.data());
+  }
+}
+
+}  // namespace
 
 ScopedRegistryKey OpenRegistryKey(HKEY root, const char16_t* path, REGSAM access) {
   HKEY key = nullptr;
@@ -14,16 +39,31 @@ ScopedRegistryKey OpenRegistryKey(HKEY root, const char16_t* path, REGSAM access
   return ScopedRegistryKey(key);
 }
 
-std::u16string ReadRegistryText(HKEY key, const char16_t* name, std::size_t capacity) {
-  if (capacity == 0) return {};
+SRegistryText ReadRegistryText(HKEY key, const char16_t* name, std::size_t capacity) {
+  SRegistryText value;
+  if (capacity == 0) {
+    value.state = ERegistryTextState::TooLong;
+    return value;
+  }
   // The buffer starts zeroed; a value larger than it fails with ERROR_MORE_DATA, and then
   // `size` is the size wanted, not what the buffer holds: none of it may count.
   std::vector<unsigned char> buffer(capacity * sizeof(char16_t), 0);
   DWORD type = REG_NONE;
   DWORD size = static_cast<DWORD>(buffer.size());
-  if (RegQueryValueExW(key, W(name), nullptr, &type, buffer.data(), &size) != ERROR_SUCCESS) return {};
-  if (size > buffer.size()) return {};
-  return TextFromRegistryValue(type, buffer.data(), size, capacity);
+  const LSTATUS status = RegQueryValueExW(key, W(name), nullptr, &type, buffer.data(), &size);
+  if (status == ERROR_FILE_NOT_FOUND) return value;  // Missing
+  const bool text = type == REG_SZ || type == REG_EXPAND_SZ;
+  if (status == ERROR_MORE_DATA || (status == ERROR_SUCCESS && size > buffer.size())) {
+    value.state = text ? ERegistryTextState::TooLong : ERegistryTextState::OtherType;
+    return value;
+  }
+  if (status != ERROR_SUCCESS) {
+    value.state = ERegistryTextState::QueryFailed;
+    return value;
+  }
+  value = TextFromRegistryValue(type, buffer.data(), size, capacity);
+  if (value.state == ERegistryTextState::Read && value.expandable) ExpandReferences(value, capacity);
+  return value;
 }
 
 }  // namespace pellorin

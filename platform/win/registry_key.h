@@ -6,6 +6,7 @@
 #include <string>
 #include <type_traits>
 
+#include "platform/text/registry_text.h"
 #include "platform/win/win32.h"
 
 namespace pellorin {
@@ -19,9 +20,11 @@ using ScopedRegistryKey = std::unique_ptr<std::remove_pointer_t<HKEY>, SRegistry
 // RegOpenKeyExW(root, path, 0, access); null when the key cannot be opened so.
 ScopedRegistryKey OpenRegistryKey(HKEY root, const char16_t* path, REGSAM access);
 
-// The REG_SZ or REG_EXPAND_SZ text of `name` (as stored, not expanded) read into a zeroed
-// buffer of `capacity` characters, by the rule of TextFromRegistryValue: empty when the value is
-// missing, of another type, too large, of odd size or not NUL-terminated.
-std::u16string ReadRegistryText(HKEY key, const char16_t* name, std::size_t capacity);
+// The REG_SZ or REG_EXPAND_SZ text of `name` read into a zeroed buffer of `capacity`
+// characters, by the rule of TextFromRegistryValue. A REG_EXPAND_SZ text comes back with its
+// references expanded (ExpandEnvironmentStringsW), and must still fit `capacity`; a reference
+// to a variable that does not exist makes it UnknownVariable, since the text would then name
+// a folder nobody meant.
+SRegistryText ReadRegistryText(HKEY key, const char16_t* name, std::size_t capacity);
 
 }  // namespace pellorin

@@ -33,7 +33,7 @@ void BM_ReadTaskListFile(benchmark::State& state) {
   const std::u16string& path = SampleFile();
   for (auto _ : state) {
     std::vector<CTaskInfo> tasks;
-    if (ReadTaskListFile(path, tasks) != ETaskListState::Read || tasks.size() != kTasks) state.SkipWithError("read failed");
+    if (ReadTaskListFile(path, tasks).state != ETaskListState::Read || tasks.size() != kTasks) state.SkipWithError("read failed");
     benchmark::DoNotOptimize(tasks.data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(path)));
@@ -59,7 +59,7 @@ void BM_ReadAndDeriveNames(benchmark::State& state) {
   const std::u16string& path = SampleFile();
   for (auto _ : state) {
     std::vector<std::u16string> names;
-    if (CollectProtectedNamesFromFile(path, names) != ETaskListState::Read) state.SkipWithError("read failed");
+    if (CollectProtectedNamesFromFile(path, names).state != ETaskListState::Read) state.SkipWithError("read failed");
     benchmark::DoNotOptimize(names.data());
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kTasks));

@@ -16,11 +16,14 @@ namespace pellorin {
 class CFakeSettings final : public ISettingsFile {
  public:
   std::map<std::u16string, std::u16string> values;  // keys of section Ormel
+  bool located = true;  // false: a stand-in that gives every fallback
   mutable std::vector<std::u16string> reads;
+
+  bool Located() const override { return located; }
 
   int ReadInt(const char16_t* section, const char16_t* key, int fallback) const override {
     reads.push_back(key);
-    const auto it = Find(section, key);
+    const auto it = located ? Find(section, key) : nullptr;
     if (!it) return fallback;
     // Sign and decimal digits, as the profile functions read them.
     std::size_t i = 0;
@@ -35,7 +38,7 @@ class CFakeSettings final : public ISettingsFile {
   std::u16string ReadText(const char16_t* section, const char16_t* key, const char16_t* fallback,
                           std::size_t capacity) const override {
     reads.push_back(key);
-    const auto it = Find(section, key);
+    const auto it = located ? Find(section, key) : nullptr;
     std::u16string text = it ? *it : std::u16string(fallback);
     text = text.substr(0, text.find(u'\0'));
     if (text.size() > capacity - 1) text.resize(capacity - 1);
@@ -139,17 +142,21 @@ class CFakeDirectory final : public IDirectoryReader {
 
 class CFakeRemover final : public IFileRemover {
  public:
-  std::set<std::u16string> inUse;          // RemoveFile fails
+  std::set<std::u16string> inUse;                     // RemoveFile fails: held by someone
+  std::map<std::u16string, ERemoveFailure> refusals;  // RemoveFile fails so
   bool canSchedule = true;
-  std::vector<std::u16string> calls;       // "delete:path" / "schedule:path", in order
+  std::vector<std::u16string> calls;  // "delete:path" / "schedule:path", in order
 
-  bool RemoveFile(const std::u16string& path) override {
+  SRemoveResult RemoveFile(const std::u16string& path) override {
     calls.push_back(u"delete:" + path);
-    return !inUse.count(path);
+    if (inUse.count(path)) return {ERemoveFailure::InUse, 32};
+    if (const auto it = refusals.find(path); it != refusals.end()) return {it->second, 1000 + static_cast<std::uint32_t>(it->second)};
+    return {};
   }
-  bool RemoveFileAtRestart(const std::u16string& path) override {
+  SRemoveResult RemoveFileAtRestart(const std::u16string& path) override {
     calls.push_back(u"schedule:" + path);
-    return canSchedule;
+    if (canSchedule) return {};
+    return {ERemoveFailure::Denied, 5};
   }
 };
 
@@ -157,13 +164,14 @@ class CFakeNames final : public IProtectedNameSource {
  public:
   std::vector<std::u16string> names;
   ETaskListState state = ETaskListState::Read;
+  ETaskListReason reason = ETaskListReason::None;  // with Absent or Unreadable
   int busyTries = 0;  // the first calls find the list held open by the client
   int calls = 0;
 
-  ETaskListState Collect(std::vector<std::u16string>& out) override {
-    if (++calls <= busyTries) return ETaskListState::Unreadable;
+  STaskListOutcome Collect(std::vector<std::u16string>& out) override {
+    if (++calls <= busyTries) return {ETaskListState::Unreadable, ETaskListReason::FileRefused, 32};
     if (state == ETaskListState::Read || state == ETaskListState::Damaged) out.insert(out.end(), names.begin(), names.end());
-    return state;
+    return {state, reason};
   }
 };
 

@@ -67,32 +67,50 @@ TEST(CleanupPlan, EveryEntryHasItsFate) {
   EXPECT_EQ(plan.entries[4].deletePath, kDir + u"gone");
 }
 
-// Only a list read whole tells which files no task needs.
+// Only a list read whole tells which files no task needs; only a list held open is worth
+// another try.
 TEST(CleanupPlan, TheTaskListStateDecides) {
   struct SCase {
     ETaskListState state;
+    ETaskListReason reason;
     int busyTries;
     std::vector<EEntryFate> fates;
+    int tries;
   };
   const SCase cases[] = {
-      {ETaskListState::Read, 0, {EEntryFate::KeptByName, EEntryFate::Delete}},
-      {ETaskListState::Absent, 0, {EEntryFate::Delete, EEntryFate::Delete}},
-      {ETaskListState::Damaged, 0, {EEntryFate::KeptByTaskList, EEntryFate::KeptByTaskList}},
-      {ETaskListState::Unreadable, 0, {EEntryFate::KeptByTaskList, EEntryFate::KeptByTaskList}},
-      {ETaskListState::Read, kTaskListTries - 1, {EEntryFate::KeptByName, EEntryFate::Delete}},
-      {ETaskListState::Read, kTaskListTries, {EEntryFate::KeptByTaskList, EEntryFate::KeptByTaskList}},
+      {ETaskListState::Read, ETaskListReason::None, 0, {EEntryFate::KeptByName, EEntryFate::Delete}, 1},
+      {ETaskListState::Absent, ETaskListReason::NoFile, 0, {EEntryFate::Delete, EEntryFate::Delete}, 1},
+      {ETaskListState::Damaged, ETaskListReason::None, 0, {EEntryFate::KeptByTaskList, EEntryFate::KeptByTaskList}, 1},
+      {ETaskListState::Unreadable, ETaskListReason::FileRefused, 0,
+       {EEntryFate::KeptByTaskList, EEntryFate::KeptByTaskList}, kTaskListTries},
+      {ETaskListState::Unreadable, ETaskListReason::ReadFailed, 0,
+       {EEntryFate::KeptByTaskList, EEntryFate::KeptByTaskList}, kTaskListTries},
+      // What a wait cannot change is not tried again.
+      {ETaskListState::Unreadable, ETaskListReason::DataFolderTooLong, 0,
+       {EEntryFate::KeptByTaskList, EEntryFate::KeptByTaskList}, 1},
+      {ETaskListState::Unreadable, ETaskListReason::DataFolderOtherType, 0,
+       {EEntryFate::KeptByTaskList, EEntryFate::KeptByTaskList}, 1},
+      {ETaskListState::Unreadable, ETaskListReason::PathTooLong, 0,
+       {EEntryFate::KeptByTaskList, EEntryFate::KeptByTaskList}, 1},
+      {ETaskListState::Read, ETaskListReason::None, kTaskListTries - 1, {EEntryFate::KeptByName, EEntryFate::Delete},
+       kTaskListTries},
+      {ETaskListState::Read, ETaskListReason::None, kTaskListTries,
+       {EEntryFate::KeptByTaskList, EEntryFate::KeptByTaskList}, kTaskListTries},
   };
   for (const SCase& c : cases) {
     SFakeWorld world = WorldWithFiles({u"Movie.part", u"other"});
     world.names.names = {u"movie"};
     world.names.state = c.state;
+    world.names.reason = c.reason;
     world.names.busyTries = c.busyTries;
     const SCleanupPlan plan = PlanCleanup(world.Env(), EPlanScope::Preview);
-    const ETaskListState expected = c.busyTries >= kTaskListTries ? ETaskListState::Unreadable : c.state;
-    SCOPED_TRACE(static_cast<int>(expected));
-    EXPECT_EQ(plan.taskList, expected);
+    const bool busy = c.busyTries >= kTaskListTries;
+    SCOPED_TRACE(TaskListReasonName(c.reason));
+    ASSERT_TRUE(plan.taskList.has_value());
+    EXPECT_EQ(plan.taskList->state, busy ? ETaskListState::Unreadable : c.state);
+    EXPECT_EQ(plan.taskList->reason, busy ? ETaskListReason::FileRefused : c.reason);
     EXPECT_EQ(Fates(plan), c.fates);
-    const int tries = c.state == ETaskListState::Unreadable ? kTaskListTries : std::min(c.busyTries + 1, kTaskListTries);
+    const int tries = c.tries;
     EXPECT_EQ(plan.taskListTries, tries);
     EXPECT_EQ(world.waiter.waits, std::vector<int>(static_cast<std::size_t>(tries - 1), kTaskListRetryMilliseconds));
   }

@@ -124,7 +124,7 @@ TEST(CleanupSafety, RandomFoldersAndTaskLists) {
     CFakeWaiter waiter;
     const SCleanupEnv env{settings, registry, disk, SystemDirectoryReader(), SystemFileRemover(), names, clock, waiter};
     const SCleanupPlan preview = PlanCleanup(env, EPlanScope::Preview);
-    ASSERT_EQ(preview.taskList, ETaskListState::Read);
+    ASSERT_EQ(preview.taskList->state, ETaskListState::Read);
     RunPurgeletPass(env);
 
     auto exists = [](const std::u16string& path) {

@@ -31,6 +31,10 @@ TEST(ExactPath, LiteralFormOfTheFolder) {
       {u"\\\\?\\D:\\T\\", u"\\\\?\\D:\\T\\v."},
       {u"\\\\?\\", std::nullopt},
       {u"\\\\.\\D:\\T", std::nullopt},               // a device path
+      {u"//?/D:/T", std::nullopt},                   // device paths written with other separators
+      {u"\\\\?/D:/T", std::nullopt},
+      {u"/\\?\\D:\\T", std::nullopt},
+      {u"//./D:/T", std::nullopt},
       {u"\\\\srv", std::nullopt},                    // a share needs its name
       {u"\\\\srv\\\\share", std::nullopt},
       {u"\\\\\\srv\\share", std::nullopt},
@@ -65,9 +69,33 @@ TEST(ExactPath, WhichNamesNeedTheLiteralForm) {
     ASSERT_TRUE(exact.has_value());
     EXPECT_EQ(*exact, c.literal ? u"\\\\?\\" + listed : listed) << c.name.size();
   }
+  // Device names reach the device unless written literally.
+  for (const char16_t* device : {u"CON", u"nul.txt", u"com1.log", u"aux", u"lpt1.tmp", u"conin$"}) {
+    const std::u16string listed = folder + u"\\" + device;
+    EXPECT_EQ(ExactDeletePath(folder, device, listed), u"\\\\?\\" + listed);
+    EXPECT_EQ(ExactDeletePath(u"T", device, u"T\\" + std::u16string(device)), std::nullopt);
+  }
   // Without an absolute folder there is no exact path for them.
   EXPECT_EQ(ExactDeletePath(u"T", u"victim.", u"T\\victim."), std::nullopt);
   EXPECT_EQ(ExactDeletePath(u"T", std::u16string(300, u'n'), u"T\\" + std::u16string(300, u'n')), std::nullopt);
+}
+
+TEST(ExactPath, ReservedDeviceNames) {
+  const struct {
+    std::u16string name;
+    bool device;
+  } cases[] = {
+      {u"CON", true},         {u"con", true},          {u"Prn", true},          {u"AUX", true},
+      {u"nul", true},         {u"NUL.txt", true},      {u"nul.tar.gz", true},   {u"COM0", true},
+      {u"com9.log", true},    {u"LPT0", true},         {u"lpt9.tmp", true},     {u"COM\u00B9", true},
+      {u"lpt\u00B2.x", true}, {u"com\u00B3", true},    {u"CONIN$", true},       {u"conout$.txt", true},
+      {u"CON ", true},        {u"nul  .txt", true},    {u"aux.", true},         {u"con..", true},
+      {u"CONSOLE", false},    {u"con1", false},        {u"COM10", false},       {u"com", false},
+      {u"lpt\u00B4", false},  {u"comA", false},        {u" con", false},        {u"xnul", false},
+      {u"nul_x.txt", false},  {u"conin", false},       {u"conin$x", false},     {u".con", false},
+      {u"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsReservedDeviceName(c.name), c.device) << std::string(c.name.begin(), c.name.end());
 }
 
 }  // namespace

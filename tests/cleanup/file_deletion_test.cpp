@@ -12,9 +12,38 @@ TEST(FileDeletion, FilesInUseAreScheduledAndFailuresAreSilent) {
   CFakeRemover remover;
   remover.inUse = {u"b", u"c"};
   remover.canSchedule = false;
-  DeleteOrScheduleFiles(remover, {u"a", u"b", u"c", u"d"});
+  const std::vector<SDeletionResult> results = DeleteOrScheduleFiles(remover, {u"a", u"b", u"c", u"d"});
   EXPECT_EQ(remover.calls, (std::vector<std::u16string>{u"delete:a", u"delete:b", u"schedule:b", u"delete:c",
                                                          u"schedule:c", u"delete:d"}));
+  ASSERT_EQ(results.size(), 4u);
+  EXPECT_EQ(results[1].outcome, EDeletionOutcome::NotScheduled);
+  EXPECT_EQ(results[1].schedule.systemError, 5u);
+}
+
+// Only a file that is there and held or refused waits for the next start.
+TEST(FileDeletion, WhichRefusalsAreScheduled) {
+  struct SCase {
+    ERemoveFailure failure;
+    EDeletionOutcome outcome;
+    std::size_t calls;
+  };
+  const SCase cases[] = {
+      {ERemoveFailure::None, EDeletionOutcome::Deleted, 1},
+      {ERemoveFailure::InUse, EDeletionOutcome::Scheduled, 2},
+      {ERemoveFailure::Denied, EDeletionOutcome::Scheduled, 2},
+      {ERemoveFailure::NotFound, EDeletionOutcome::LeftAlone, 1},
+      {ERemoveFailure::NotAFile, EDeletionOutcome::LeftAlone, 1},
+      {ERemoveFailure::Other, EDeletionOutcome::LeftAlone, 1},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(RemoveFailureName(c.failure));
+    CFakeRemover remover;
+    if (c.failure != ERemoveFailure::None) remover.refusals[u"f"] = c.failure;
+    const SDeletionResult result = DeleteOrScheduleFile(remover, u"f");
+    EXPECT_EQ(result.outcome, c.outcome);
+    EXPECT_EQ(result.deletion.failure, c.failure);
+    EXPECT_EQ(remover.calls.size(), c.calls);
+  }
 }
 
 }  // namespace

@@ -19,10 +19,18 @@ TEST(ModuleFolder, FolderAndSettingsPath) {
   EXPECT_EQ(SettingsPathIn(u"C:\\P\\"), u"C:\\P\\config\\preferences.ini");
 }
 
+// The folder of a cut path is some ancestor's folder, whose settings are not the client's.
+TEST(ModuleFolder, ACutProgramPathHasNoFolder) {
+  const std::u16string cut = u"C:\\" + std::u16string(240, u'p') + u"\\Purgel";
+  EXPECT_EQ(FolderOfProgramPath(cut, true), std::nullopt);
+  EXPECT_EQ(FolderOfProgramPath(u"C:\\P\\Purgelet.exe", false), u"C:\\P\\");
+}
+
 TEST(ModuleFolder, RunningProgramHasAFolder) {
-  const std::u16string folder = GetModuleFolder();
-  ASSERT_FALSE(folder.empty());
-  EXPECT_EQ(folder.back(), u'\\');
+  const std::optional<std::u16string> folder = GetModuleFolder();
+  ASSERT_TRUE(folder.has_value());
+  ASSERT_FALSE(folder->empty());
+  EXPECT_EQ(folder->back(), u'\\');
 }
 
 }  // namespace

@@ -86,6 +86,19 @@ const SPassCase kCases[] = {
      .taskListRead = false},
     {.name = "a file in use is scheduled", .setUp = [](SFakeWorld& w) { w.remover.inUse = {u"D:\\Temp\\old.tmp"}; },
      .calls = {kOld, u"schedule:D:\\Temp\\old.tmp"}},
+    {.name = "a read-only file is scheduled",
+     .setUp = [](SFakeWorld& w) { w.remover.refusals[u"D:\\Temp\\old.tmp"] = ERemoveFailure::Denied; },
+     .calls = {kOld, u"schedule:D:\\Temp\\old.tmp"}},
+    // The system would record a missing path too, and delete whatever takes its name later.
+    {.name = "a file gone since the listing is not scheduled",
+     .setUp = [](SFakeWorld& w) { w.remover.refusals[u"D:\\Temp\\old.tmp"] = ERemoveFailure::NotFound; },
+     .calls = {kOld}},
+    {.name = "a folder in a file's place is not scheduled",
+     .setUp = [](SFakeWorld& w) { w.remover.refusals[u"D:\\Temp\\old.tmp"] = ERemoveFailure::NotAFile; },
+     .calls = {kOld}},
+    {.name = "any other refusal is not scheduled",
+     .setUp = [](SFakeWorld& w) { w.remover.refusals[u"D:\\Temp\\old.tmp"] = ERemoveFailure::Other; },
+     .calls = {kOld}},
     {.name = "no task list protects nothing",
      .setUp = [](SFakeWorld& w) { w.names.state = ETaskListState::Absent; },
      .calls = {kOld, u"delete:D:\\Temp\\Movie.avi.part"}},
@@ -126,6 +139,36 @@ const SPassCase kCases[] = {
        AddFiles(w, u"\\\\srv\\share\\T\\*.*", {{u"a.tmp", 40 * kDay}, {u"victim ", 40 * kDay}});
      },
      .calls = {u"delete:\\\\srv\\share\\T\\a.tmp", u"delete:\\\\?\\UNC\\srv\\share\\T\\victim "}},
+    {.name = "device names: the literal path reaches the file, not the device",
+     .setUp = [](SFakeWorld& w) {
+       AddFiles(w, u"D:\\Temp\\*.*", {{u"CON", 40 * kDay}, {u"nul.txt", 40 * kDay}, {u"com1.log", 40 * kDay}});
+     },
+     .calls = {kOld, u"delete:\\\\?\\D:\\Temp\\CON", u"delete:\\\\?\\D:\\Temp\\nul.txt",
+               u"delete:\\\\?\\D:\\Temp\\com1.log"}},
+    {.name = "a device path written with slashes has no literal form",
+     .setUp = [](SFakeWorld& w) {
+       w.settings.values[u"TempDir"] = u"//?/D:/Temp";
+       AddFiles(w, u"//?/D:/Temp\\*.*", {{u"a.tmp", 40 * kDay}, {u"victim.", 40 * kDay}, {u"aux", 40 * kDay}});
+     },
+     .calls = {u"delete://?/D:/Temp\\a.tmp"}},
+    // The profile functions cut a longer text to 259 characters: it may name another folder.
+    {.name = "a TempDir that fills the buffer is no folder",
+     .setUp = [](SFakeWorld& w) {
+       const std::u16string cut = u"D:\\" + std::u16string(256, u't');
+       w.settings.values[u"TempDir"] = cut + u"-sibling";
+       AddFiles(w, cut + u"\\*.*", {{u"a.tmp", 40 * kDay}});
+     },
+     .folderAsked = false, .taskListRead = false},
+    {.name = "TempDir of 258 characters is listed",
+     .setUp = [](SFakeWorld& w) {
+       const std::u16string dir = u"D:\\" + std::u16string(255, u't');
+       w.settings.values[u"TempDir"] = dir;
+       AddFiles(w, dir + u"\\*.*", {{u"a.tmp", 40 * kDay}});
+     },
+     .calls = {u"delete:\\\\?\\D:\\" + std::u16string(255, u't') + u"\\a.tmp"}},
+    {.name = "no settings file located: defaults, nothing listed",
+     .setUp = [](SFakeWorld& w) { w.settings.located = false; },
+     .folderAsked = false, .taskListRead = false},
     {.name = "a relative folder leaves a name ending in a dot alone",
      .setUp = [](SFakeWorld& w) {
        w.settings.values[u"TempDir"] = u"Temp";

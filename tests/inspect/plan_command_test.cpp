@@ -82,7 +82,10 @@ bool Has(const std::string& json, const std::string& part) { return json.find(pa
 TEST_F(InspectPlan, NamesWhatThePassDeletes) {
   const std::string plan = Plan();
   EXPECT_TRUE(Has(plan, "\"cleanupWouldRun\":true")) << plan;
-  EXPECT_TRUE(Has(plan, "\"taskList\":\"read\",\"taskListTries\":1,\"protectedNames\":[\"Movie\"]")) << plan;
+  EXPECT_TRUE(Has(plan, "\"taskList\":\"read\",\"taskListReason\":null,\"taskListError\":null,\"taskListTries\":1,"
+                        "\"protectedNames\":[\"Movie\"]"))
+      << plan;
+  EXPECT_TRUE(Has(plan, "\"tempDirState\":\"set\"")) << plan;
   EXPECT_TRUE(Has(plan, "\"keptBy\":\"Movie\",\"keptByIndex\":0,\"verdict\":\"keptByName\",\"deletePath\":null"));
   EXPECT_TRUE(Has(plan, "\"reason\":\"young\",\"ageDays\":2"));
   EXPECT_TRUE(Has(plan, "\"reason\":\"subfolder\""));
@@ -93,6 +96,12 @@ TEST_F(InspectPlan, NamesWhatThePassDeletes) {
   EXPECT_FALSE(fs::exists(temp_ / "old.tmp"));
   EXPECT_TRUE(fs::exists(temp_ / "Movie.avi.part"));
   EXPECT_TRUE(fs::exists(temp_ / "young.tmp"));
+}
+
+TEST_F(InspectPlan, SaysWhyThereIsNoTaskList) {
+  fs::remove(taskList_);
+  const std::string plan = Plan();
+  EXPECT_TRUE(Has(plan, "\"taskList\":\"absent\",\"taskListReason\":\"noFile\",\"taskListError\":2,")) << plan;
 }
 
 TEST_F(InspectPlan, DamagedTaskListKeepsEveryOldFile) {

@@ -75,11 +75,13 @@ TEST(ClientRegistry, TextsAndQwordsOfTheClientKey) {
   // here; RegistryText covers that rule.
   std::unique_ptr<IClientKey> key = SystemRegistry().OpenClientKey();
   ASSERT_NE(key, nullptr);
-  EXPECT_EQ(key->ReadText(u"AppDataPath", 260), u"C:\\Data\\");
-  EXPECT_EQ(key->ReadText(u"Expand", 260), u"%TEMP%\\x");
-  EXPECT_EQ(key->ReadText(u"Binary", 260), u"");
-  EXPECT_EQ(key->ReadText(u"TooLong", 260), u"");
-  EXPECT_EQ(key->ReadText(u"Missing", 260), u"");
+  EXPECT_EQ(key->ReadText(u"AppDataPath", 260).text, u"C:\\Data\\");
+  wchar_t temp[MAX_PATH] = {};
+  ASSERT_GT(GetEnvironmentVariableW(L"TEMP", temp, MAX_PATH), 0u);
+  EXPECT_EQ(key->ReadText(u"Expand", 260).text, std::u16string(U(temp)) + u"\\x");
+  EXPECT_EQ(key->ReadText(u"Binary", 260).state, ERegistryTextState::OtherType);
+  EXPECT_EQ(key->ReadText(u"TooLong", 260).state, ERegistryTextState::TooLong);
+  EXPECT_EQ(key->ReadText(u"Missing", 260).state, ERegistryTextState::Missing);
 
   EXPECT_EQ(key->ReadQword(u"LastCleanTime"), 0u);
   key->WriteQword(u"LastCleanTime", 0x0102030405060708ull);

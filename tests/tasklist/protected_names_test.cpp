@@ -82,18 +82,18 @@ TEST(ProtectedNames, CollectedFromTheLocatedTaskList) {
   registry.texts[u"AppDataPath"] = dir.path().u16string();
 
   Names names{u"kept"};
-  ASSERT_EQ(CollectProtectedNames(registry, names), ETaskListState::Read);
+  ASSERT_EQ(CollectProtectedNames(registry, names).state, ETaskListState::Read);
   EXPECT_EQ(names, (Names{u"kept", u"Movie", u"", u""}));
 
   std::filesystem::remove(dir.path() / "TaskList.pqx");
   names = {u"kept"};
-  EXPECT_EQ(CollectProtectedNames(registry, names), ETaskListState::Absent);
+  EXPECT_EQ(CollectProtectedNames(registry, names).state, ETaskListState::Absent);
   EXPECT_EQ(names, Names{u"kept"});
   std::filesystem::create_directory(dir.path() / "TaskList.pqx");
-  EXPECT_EQ(CollectProtectedNames(registry, names), ETaskListState::Unreadable);
+  EXPECT_EQ(CollectProtectedNames(registry, names).state, ETaskListState::Unreadable);
   EXPECT_EQ(names, Names{u"kept"});
   registry.keyExists = false;
-  EXPECT_EQ(CollectProtectedNames(registry, names), ETaskListState::Absent);
+  EXPECT_EQ(CollectProtectedNames(registry, names).state, ETaskListState::Absent);
   EXPECT_EQ(names, Names{u"kept"});
 }
 
@@ -107,7 +107,7 @@ TEST(ProtectedNames, DamagedFileGivesTheNamesBeforeTheDamage) {
   const std::string bytes = TaskListBytes(groups);
   ASSERT_TRUE(WriteFileBytes(dir.path() / "t.pqx", bytes.substr(0, bytes.size() - 12)));
   Names names;
-  EXPECT_EQ(CollectProtectedNamesFromFile((dir.path() / "t.pqx").u16string(), names), ETaskListState::Damaged);
+  EXPECT_EQ(CollectProtectedNamesFromFile((dir.path() / "t.pqx").u16string(), names).state, ETaskListState::Damaged);
   EXPECT_EQ(names, Names{u"first"});
 }
 

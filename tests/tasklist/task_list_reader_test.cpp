@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -263,14 +264,14 @@ TEST(TaskListFile, ReadsAFileAndReportsDamage) {
   ASSERT_TRUE(WriteFileBytes(file, bytes));
 
   std::vector<CTaskInfo> tasks;
-  EXPECT_EQ(ReadTaskListFile(file.u16string(), tasks), ETaskListState::Read);
+  EXPECT_EQ(ReadTaskListFile(file.u16string(), tasks).state, ETaskListState::Read);
   ASSERT_EQ(tasks.size(), 2u);
   ExpectTask(tasks[1], groups[2][0]);
 
   // The tasks before the damage are still handed out, for tools that show them.
   ASSERT_TRUE(WriteFileBytes(file, bytes.substr(0, bytes.size() - 1)));
   tasks.clear();
-  EXPECT_EQ(ReadTaskListFile(file.u16string(), tasks), ETaskListState::Damaged);
+  EXPECT_EQ(ReadTaskListFile(file.u16string(), tasks).state, ETaskListState::Damaged);
   EXPECT_EQ(tasks.size(), 1u);
 }
 
@@ -283,17 +284,25 @@ TEST(TaskListFile, MissingAndUnopenableFilesGiveNoTasks) {
   const std::u16string longName = folder + u"/" + std::u16string(259 - folder.size(), u'n');
   WriteFileBytes(fs::path(longName), std::string(16, '\0'));
   ASSERT_TRUE(WriteFileBytes(dir.path() / "short.pqx", std::string(16, '\0')));
-  const std::pair<std::u16string, ETaskListState> cases[] = {
-      {folder + u"/absent.pqx", ETaskListState::Absent},
-      {folder + u"/absent/TaskList.pqx", ETaskListState::Absent},
-      {u"", ETaskListState::Absent},
-      {folder, ETaskListState::Unreadable},  // a folder is no file
-      {longName, ETaskListState::Unreadable},  // 260 characters and more
-      {folder + std::u16string(u"/short.pqx\0x", 12), ETaskListState::Unreadable},  // an embedded NUL names another file
+  using enum ETaskListState;
+  const struct {
+    std::u16string path;
+    ETaskListState state;
+    ETaskListReason reason;
+  } cases[] = {
+      {folder + u"/absent.pqx", Absent, ETaskListReason::NoFile},
+      {folder + u"/absent/TaskList.pqx", Absent, ETaskListReason::NoFile},
+      {u"", Absent, ETaskListReason::NoFile},
+      {folder, Unreadable, ETaskListReason::FileRefused},  // a folder is no file
+      {longName, Unreadable, ETaskListReason::PathTooLong},  // 260 characters and more
+      // an embedded NUL names another file
+      {folder + std::u16string(u"/short.pqx\0x", 12), Unreadable, ETaskListReason::FileRefused},
   };
-  for (const auto& [path, state] : cases) {
+  for (const auto& c : cases) {
     std::vector<CTaskInfo> tasks;
-    EXPECT_EQ(ReadTaskListFile(path, tasks), state) << path.size();
+    const STaskListOutcome outcome = ReadTaskListFile(c.path, tasks);
+    EXPECT_EQ(outcome.state, c.state) << c.path.size();
+    EXPECT_EQ(outcome.reason, c.reason) << c.path.size();
     EXPECT_TRUE(tasks.empty());
   }
 }
@@ -308,10 +317,10 @@ TEST(TaskListFile, HeldOpenIsUnreadableOnWindows) {
   ASSERT_TRUE(holder.Open(path));
   std::vector<CTaskInfo> tasks;
 #ifdef _WIN32
-  EXPECT_EQ(ReadTaskListFile(path, tasks), ETaskListState::Unreadable);
+  EXPECT_EQ(ReadTaskListFile(path, tasks).state, ETaskListState::Unreadable);
   holder.Close();
 #endif
-  EXPECT_EQ(ReadTaskListFile(path, tasks), ETaskListState::Read);
+  EXPECT_EQ(ReadTaskListFile(path, tasks).state, ETaskListState::Read);
 }
 
 TEST(LocateTaskList, PathFromTheDataFolder) {
@@ -336,7 +345,7 @@ TEST(LocateTaskList, PathFromTheDataFolder) {
   ASSERT_TRUE(fs::create_directories(fs::path(deep + u"x")));
   ASSERT_TRUE(LocateTaskList(registry, path));
   std::vector<CTaskInfo> tasks;
-  EXPECT_EQ(ReadTaskListFile(path, tasks), ETaskListState::Unreadable);
+  EXPECT_EQ(ReadTaskListFile(path, tasks).state, ETaskListState::Unreadable);
 
   // Taken as stored: a trailing separator gives a doubled one.
   registry.texts[u"AppDataPath"] = folder + u"\\";
@@ -346,27 +355,48 @@ TEST(LocateTaskList, PathFromTheDataFolder) {
   }
 }
 
-TEST(LocateTaskList, FalseWithoutKeyOrFolder) {
+// Only what is not there is "absent"; a value or a folder that is there but cannot be used
+// is "unreadable", so that the cleanup keeps every file.
+TEST(LocateTaskList, FalseWithoutKeyOrFolderAndSaysWhy) {
   CTempFolder dir;
   const std::u16string folder = dir.path().u16string();
+  using enum ETaskListState;
   struct SCase {
     const char* name;
     bool keyExists;
     bool hasValue;
     std::u16string value;
+    ETaskListState state;
+    ETaskListReason reason;
+    std::optional<ERegistryTextState> unusable = std::nullopt;
   };
   const SCase cases[] = {
-      {"no key", false, true, folder},
-      {"no value", true, false, u""},
-      {"empty value", true, true, u""},
-      {"missing folder", true, true, folder + u"/absent"},
+      {"no key", false, true, folder, Absent, ETaskListReason::NoClientKey},
+      {"no value", true, false, u"", Absent, ETaskListReason::NoDataFolderValue},
+      {"missing folder", true, true, folder + u"/absent", Absent, ETaskListReason::NoDataFolder},
+      {"missing parent folder", true, true, folder + u"/absent/deeper", Absent, ETaskListReason::NoDataFolder},
+      {"empty value", true, true, u"", Unreadable, ETaskListReason::DataFolderEmpty},
+      {"260 characters", true, true, folder + u"/" + std::u16string(300, u'd'), Unreadable,
+       ETaskListReason::DataFolderTooLong},
+      {"another type", true, true, folder, Unreadable, ETaskListReason::DataFolderOtherType,
+       ERegistryTextState::OtherType},
+      {"unterminated", true, true, folder, Unreadable, ETaskListReason::DataFolderMalformed,
+       ERegistryTextState::Malformed},
+      {"a variable that is not set", true, true, folder, Unreadable, ETaskListReason::DataFolderUnknownVariable,
+       ERegistryTextState::UnknownVariable},
+      {"refused", true, true, folder, Unreadable, ETaskListReason::DataFolderQueryFailed,
+       ERegistryTextState::QueryFailed},
   };
   for (const SCase& c : cases) {
     CFakeRegistry registry;
     registry.keyExists = c.keyExists;
     if (c.hasValue) registry.texts[u"AppDataPath"] = c.value;
+    if (c.unusable) registry.unusable[u"AppDataPath"] = *c.unusable;
     std::u16string path = u"untouched";
-    EXPECT_FALSE(LocateTaskList(registry, path)) << c.name;
+    STaskListOutcome why;
+    EXPECT_FALSE(LocateTaskList(registry, path, &why)) << c.name;
+    EXPECT_EQ(why.state, c.state) << c.name;
+    EXPECT_EQ(why.reason, c.reason) << c.name;
     EXPECT_EQ(path, u"untouched") << c.name;
     EXPECT_EQ(registry.openKeys, 0) << c.name;
   }

@@ -48,6 +48,29 @@ const std::wstring kLongName = L"long-" + std::wstring(241, L'x') + L".tmp";  //
 using Files = std::vector<std::pair<std::wstring, std::int64_t>>;
 const Files kVictims = {
     {L"victim.", 40 * kDay}, {L"victim", 2 * kDay}, {L"victim2 ", 40 * kDay}, {L"victim2", 2 * kDay}};
+// Names the normalisation turns into devices.
+const Files kDevices = {{L"CON", 40 * kDay}, {L"nul.txt", 40 * kDay}, {L"com1.log", 40 * kDay}, {L"aux", 40 * kDay}};
+bool IsDeviceName(const std::wstring& name) {
+  for (const auto& [device, age] : kDevices) {
+    if (device == name) return true;
+  }
+  return false;
+}
+
+// A data folder of 264 characters: no AppDataPath value can hold it.
+const std::wstring kLongData = kRoot + L"\\" + std::wstring(128, L'd') + L"\\" + std::wstring(128, L'd');
+// A TempDir of 266 characters, in the literal form, whose first 259 name its sibling "tmp".
+const std::wstring kNear = L"\\\\?\\" + kRoot + L"\\" + std::wstring(244, L'n');
+const std::wstring kCutSibling = kNear + L"\\tmp";
+const std::wstring kLongTemp = kCutSibling + L"-longer";
+
+// Makes every folder of a \\?\ path, one name at a time.
+bool MakeLiteralFolders(const std::wstring& path) {
+  for (std::size_t i = path.find(L'\\', 7); i != std::wstring::npos; i = path.find(L'\\', i + 1)) {
+    CreateDirectoryW(path.substr(0, i).c_str(), nullptr);
+  }
+  return CreateDirectoryW(path.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+}
 
 struct SScenario {
   const char* name;
@@ -59,10 +82,17 @@ struct SScenario {
   bool holdOpen = false;      // an old file that Purgelet finds open without shared deletion
   bool holdTaskList = false;  // the task list held open without sharing, as the client does while writing it
   Files moreFiles = {};
+  std::optional<std::wstring> appDataPath;  // AppDataPath in place of the data folder
+  DWORD appDataType = REG_SZ;
+  std::wstring dataFolder = kData;          // where the task list lies (made through \\?\)
+  std::optional<std::wstring> tempDir;      // TempDir in place of the temporary folder
+  std::vector<std::wstring> oldFilesElsewhere;  // made 40 days old; no pass may touch them
   // What must follow.
   std::set<std::wstring> gone;
   bool timeWritten = true;
   const char* taskListState = "read";  // what the plan says of the task list
+  const char* taskListReason = nullptr;  // and why, when that is checked
+  const char* tempDirState = "set";
 };
 
 std::string TaskListBytesFor(ETaskList kind) {
@@ -149,16 +179,22 @@ class PurgeletEndToEnd : public ::testing::TestWithParam<SScenario> {
     for (const auto& [name, age] : s.moreFiles) {
       ASSERT_TRUE(sample::MakeAgedFile(L"\\\\?\\" + kTemp + L"\\" + name, now_, age));
     }
-    ASSERT_TRUE(sample::WriteSettings(kApp, L"10", s.cleanSpace, s.tempDirSet ? kTemp : L""));
+    for (const std::wstring& path : s.oldFilesElsewhere) {
+      ASSERT_TRUE(MakeLiteralFolders(path.substr(0, path.rfind(L'\\'))));
+      ASSERT_TRUE(sample::MakeAgedFile(path, now_, 40 * kDay));
+    }
+    ASSERT_TRUE(sample::WriteSettings(kApp, L"10", s.cleanSpace, s.tempDirSet ? s.tempDir.value_or(kTemp) : L""));
     if (s.taskList != ETaskList::Absent) {
-      ASSERT_TRUE(sample::WriteBytes(kData + L"\\TaskList.pqx", TaskListBytesFor(s.taskList)));
+      ASSERT_TRUE(MakeLiteralFolders(L"\\\\?\\" + s.dataFolder));
+      ASSERT_TRUE(sample::WriteBytes(L"\\\\?\\" + s.dataFolder + L"\\TaskList.pqx", TaskListBytesFor(s.taskList)));
     }
     sample::DeleteClientKey();
     sample::ClearPendingFileOperations();
     if (s.keyExists) {
       std::optional<std::uint64_t> last;
       if (s.lastCleanAgo) last = static_cast<std::uint64_t>(now_ - *s.lastCleanAgo);
-      ASSERT_TRUE(sample::CreateClientKey(s.taskList == ETaskList::Absent ? L"" : kData, last));
+      const std::wstring data = s.appDataPath.value_or(s.taskList == ETaskList::Absent ? L"" : s.dataFolder);
+      ASSERT_TRUE(sample::CreateClientKey(data, last, s.appDataType));
     }
   }
 
@@ -197,13 +233,17 @@ TEST_P(PurgeletEndToEnd, OnePass) {
   const bool runs = s.timeWritten && s.keyExists;
   EXPECT_NE(plan.find(runs ? "\"cleanupWouldRun\":true" : "\"cleanupWouldRun\":false"), std::string::npos) << plan;
   EXPECT_NE(plan.find("\"taskList\":\"" + std::string(s.taskListState) + "\""), std::string::npos) << plan;
+  if (s.taskListReason) {
+    EXPECT_NE(plan.find("\"taskListReason\":\"" + std::string(s.taskListReason) + "\""), std::string::npos) << plan;
+  }
+  EXPECT_NE(plan.find("\"tempDirState\":\"" + std::string(s.tempDirState) + "\""), std::string::npos) << plan;
   if (runs) {
     std::set<std::wstring> attempted, calls;
     for (const std::wstring& name : s.gone) {
       const std::wstring path = kTemp + L"\\" + name;
       attempted.insert(path);
       // Only names the normalisation would change, and long paths, go by the literal form.
-      const bool literal = name.back() == L'.' || name.back() == L' ' || path.size() >= MAX_PATH;
+      const bool literal = name.back() == L'.' || name.back() == L' ' || path.size() >= MAX_PATH || IsDeviceName(name);
       calls.insert(literal ? L"\\\\?\\" + path : path);
     }
     if (s.holdOpen) attempted.insert(kTemp + L"\\held.tmp"), calls.insert(kTemp + L"\\held.tmp");
@@ -228,6 +268,7 @@ TEST_P(PurgeletEndToEnd, OnePass) {
   const std::vector<std::wstring> listed = sample::ListNames(kTemp);
   EXPECT_EQ(std::set<std::wstring>(listed.begin(), listed.end()), left);
   EXPECT_TRUE(sample::Exists(kTemp + L"\\sub\\old-inner.tmp"));
+  for (const std::wstring& path : s.oldFilesElsewhere) EXPECT_TRUE(sample::Exists(path)) << path.size();
 
   // The registry.
   EXPECT_EQ(sample::ClientKeyExists(), s.keyExists);
@@ -240,10 +281,11 @@ TEST_P(PurgeletEndToEnd, OnePass) {
     EXPECT_EQ(lastAfter, lastBefore);
   }
 
-  // A file held open is left for the next system start.
-  const std::vector<std::wstring> pending = sample::PendingFileOperations();
-  const bool scheduled = std::find(pending.begin(), pending.end(), L"\\??\\" + kTemp + L"\\held.tmp") != pending.end();
-  EXPECT_EQ(scheduled, s.holdOpen);
+  // A file held open is left for the next system start, and nothing else is.
+  const std::wstring heldPath = L"\\??\\" + kTemp + L"\\held.tmp";
+  std::vector<std::wstring> pending = sample::PendingFileOperations();
+  std::erase(pending, L"");
+  EXPECT_EQ(pending, s.holdOpen ? std::vector<std::wstring>{heldPath} : std::vector<std::wstring>{});
   if (s.holdOpen) {
     EXPECT_TRUE(sample::Exists(kTemp + L"\\held.tmp"));
   }
@@ -259,7 +301,7 @@ const SScenario kScenarios[] = {
     {.name = "NotDue", .lastCleanAgo = 5 * kDay, .gone = {}, .timeWritten = false},
     {.name = "Due", .gone = kOldUnprotected},
     {.name = "DueNeverCleanedBefore", .lastCleanAgo = std::nullopt, .gone = kOldUnprotected},
-    {.name = "EmptyTempDir", .tempDirSet = false, .gone = {}, .taskListState = "notRead"},
+    {.name = "EmptyTempDir", .tempDirSet = false, .gone = {}, .taskListState = "notRead", .tempDirState = "empty"},
     {.name = "NoRegistryKey", .keyExists = false, .gone = {}, .timeWritten = false, .taskListState = "absent"},
     {.name = "FileHeldOpen", .holdOpen = true, .gone = kOldUnprotected},
     {.name = "NoTaskList", .taskList = ETaskList::Absent,
@@ -271,6 +313,18 @@ const SScenario kScenarios[] = {
      .gone = With(kOldUnprotected, {L"victim.", L"victim2 "})},
     {.name = "PathLongerThan260", .moreFiles = {{kLongName, 40 * kDay}},
      .gone = With(kOldUnprotected, {kLongName.c_str()})},
+    // An expandable AppDataPath names the folder once expanded; its task list protects.
+    {.name = "AppDataPathExpandable", .appDataPath = L"%SystemDrive%\\e2e\\data", .appDataType = REG_EXPAND_SZ,
+     .gone = kOldUnprotected},
+    // A folder no AppDataPath value can hold: the list there is unknown, so everything stays.
+    {.name = "AppDataPathTooLong", .dataFolder = kLongData, .gone = {}, .taskListState = "unreadable",
+     .taskListReason = "dataFolderTooLong"},
+    {.name = "DeviceNames", .moreFiles = kDevices,
+     .gone = With(kOldUnprotected, {L"CON", L"nul.txt", L"com1.log", L"aux"})},
+    // The profile functions hand back the first 259 characters, which name the sibling.
+    {.name = "TempDirCutToItsSibling", .tempDir = kLongTemp,
+     .oldFilesElsewhere = {kCutSibling + L"\\old.tmp", kLongTemp + L"\\old.tmp"}, .gone = {},
+     .taskListState = "notRead", .tempDirState = "cut"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, PurgeletEndToEnd, ::testing::ValuesIn(kScenarios),

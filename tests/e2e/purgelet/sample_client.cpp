@@ -8,6 +8,8 @@
 
 using namespace pellorin;
 
+static_assert(REG_SZ == 1, "the header's default for AppDataPath's type");
+
 namespace sample {
 
 namespace {
@@ -93,14 +95,15 @@ bool WriteSettings(const std::wstring& appFolder, const std::wstring& cleanTime,
 
 void DeleteClientKey() { RegDeleteTreeW(HKEY_CURRENT_USER, kClientKey), RegDeleteKeyW(HKEY_CURRENT_USER, kClientKey); }
 
-bool CreateClientKey(const std::wstring& appDataPath, std::optional<std::uint64_t> lastCleanTime) {
+bool CreateClientKey(const std::wstring& appDataPath, std::optional<std::uint64_t> lastCleanTime,
+                     unsigned long appDataType) {
   SKeyCloser key;
   if (RegCreateKeyExW(HKEY_CURRENT_USER, kClientKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key.key, nullptr) !=
       ERROR_SUCCESS) {
     return false;
   }
   if (!appDataPath.empty()) {
-    RegSetValueExW(key.key, L"AppDataPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(appDataPath.c_str()),
+    RegSetValueExW(key.key, L"AppDataPath", 0, appDataType, reinterpret_cast<const BYTE*>(appDataPath.c_str()),
                    static_cast<DWORD>((appDataPath.size() + 1) * sizeof(wchar_t)));
   }
   if (lastCleanTime) {

@@ -32,7 +32,9 @@ bool WriteSettings(const std::wstring& appFolder, const std::wstring& cleanTime,
 
 // HKEY_CURRENT_USER\Software\Trumvale\Pellorin.
 void DeleteClientKey();
-bool CreateClientKey(const std::wstring& appDataPath, std::optional<std::uint64_t> lastCleanTime);
+// AppDataPath is written with `appDataType` (REG_SZ or REG_EXPAND_SZ) unless it is empty.
+bool CreateClientKey(const std::wstring& appDataPath, std::optional<std::uint64_t> lastCleanTime,
+                     unsigned long appDataType = 1);
 bool ClientKeyExists();
 // LastCleanTime when it is a REG_QWORD of 8 bytes; none when missing or of another form.
 std::optional<std::uint64_t> ReadLastCleanTime();
