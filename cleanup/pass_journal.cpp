@@ -1,0 +1,13 @@
+#include "cleanup/pass_journal.h"
+
+#include "platform/known_folder.h"
+
+namespace pellorin {
+
+std::optional<std::u16string> PurgeletJournalFolder() {
+  const std::optional<std::u16string> local = LocalAppDataFolder();
+  if (!local) return std::nullopt;
+  return *local + u"\\Trumvale\\Pellorin";
+}
+
+}  // namespace pellorin
