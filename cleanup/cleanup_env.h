@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/client_registry.h"
@@ -27,6 +28,17 @@ class IProtectedNameSource {
   virtual STaskListOutcome Collect(std::vector<std::u16string>& names) = 0;
 };
 
+// Where a pass leaves its record (cleanup/pass_journal.h), and which files are the record's own.
+class IPassJournal {
+ public:
+  virtual ~IPassJournal() = default;
+  // Appends one record, a JSON object without its line end. Failures are silent: the journal
+  // never stands in the way of the pass.
+  virtual void Append(std::string_view record) = 0;
+  // True when the file at `path` is one of the journal's own files, however it is written.
+  virtual bool IsJournalFile(const std::u16string& path) const = 0;
+};
+
 struct SCleanupEnv {
   const ISettingsFile& settings;  // config\preferences.ini
   IClientRegistry& registry;
@@ -36,6 +48,7 @@ struct SCleanupEnv {
   IProtectedNameSource& names;
   const IClock& clock;
   const IWaiter& waiter;  // between tries of a task list the client holds open
+  IPassJournal* journal = nullptr;  // none: no record is left, and no file is the journal's
 };
 
 // The settings section and keys of config\preferences.ini.

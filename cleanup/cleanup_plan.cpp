@@ -35,7 +35,8 @@ STaskListOutcome CollectNames(const SCleanupEnv& env, SCleanupPlan& plan) {
   }
 }
 
-EEntryFate FateOf(const SCleanupPlan& plan, const CProtectionMatcher& matcher, EEntryKind kind, SPlannedEntry& entry) {
+EEntryFate FateOf(const SCleanupEnv& env, const SCleanupPlan& plan, const CProtectionMatcher& matcher, EEntryKind kind,
+                  SPlannedEntry& entry) {
   switch (kind) {
     case EEntryKind::Subfolder: return EEntryFate::Subfolder;
     case EEntryKind::Undated: return EEntryFate::Undated;
@@ -49,6 +50,9 @@ EEntryFate FateOf(const SCleanupPlan& plan, const CProtectionMatcher& matcher, E
   }
   entry.keptByName = matcher.FirstProtectingName(entry.path);
   if (entry.keptByName >= 0) return EEntryFate::KeptByName;
+  if (env.journal != nullptr && env.journal->IsJournalFile(entry.path)) {
+    return EEntryFate::KeptAsJournal;
+  }
   const std::optional<std::u16string> exact = ExactDeletePath(plan.space.tempDir, entry.name, entry.path);
   if (!exact) return EEntryFate::Unreachable;
   entry.deletePath = *exact;
@@ -69,8 +73,13 @@ void PlanTempFolder(const SCleanupEnv& env, SCleanupPlan& plan) {
     entry.name = std::move(item.name);
     entry.path = std::move(item.path);
     entry.ageDays = item.verdict.ageDays;
-    entry.fate = FateOf(plan, matcher, item.verdict.kind, entry);
-    if (entry.fate == EEntryFate::Delete) plan.deleteOrder.push_back(entry.deletePath);
+    entry.size = item.size;
+    entry.fate = FateOf(env, plan, matcher, item.verdict.kind, entry);
+    if (entry.fate == EEntryFate::Delete) {
+      plan.deleteOrder.push_back(entry.deletePath);
+      plan.deleteSizes.push_back(entry.size);
+      plan.deleteBytes += entry.size;
+    }
     plan.entries.push_back(std::move(entry));
   }
 }
@@ -89,6 +98,28 @@ SCleanupPlan PlanCleanup(const SCleanupEnv& env, EPlanScope scope) {
   if (!plan.cleanupRuns && pass) return plan;
   PlanTempFolder(env, plan);
   return plan;
+}
+
+const char* PassOutcomeName(const SCleanupPlan& plan) {
+  if (!plan.space.low) return "spaceNotLow";
+  if (!plan.keyOpened) return "noClientKey";
+  if (!plan.due) return "notDue";
+  if (!plan.folderListed) return "noTempDir";
+  return "ran";
+}
+
+const char* EntryFateName(EEntryFate fate) {
+  switch (fate) {
+    case EEntryFate::Subfolder: return "subfolder";
+    case EEntryFate::Undated: return "undated";
+    case EEntryFate::Young: return "young";
+    case EEntryFate::KeptByName: return "keptByName";
+    case EEntryFate::KeptByTaskList: return "keptByTaskList";
+    case EEntryFate::KeptAsJournal: return "keptAsJournal";
+    case EEntryFate::Unreachable: return "unreachable";
+    case EEntryFate::Delete: return "delete";
+  }
+  return "?";
 }
 
 }  // namespace pellorin

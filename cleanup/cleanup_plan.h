@@ -27,6 +27,7 @@ enum class EEntryFate {
   Young,           // younger than CleanTime days
   KeptByName,      // old, and a task's name occurs in its path
   KeptByTaskList,  // old, but the task list was there and could not be read whole
+  KeptAsJournal,   // old, but one of the pass journal's own files (TempDir names its folder)
   Unreachable,     // old and unprotected, but no path reaches exactly this file: a name the
                    // system would read otherwise (a trailing dot or space, a device name, a
                    // long path) in a folder that has no literal form
@@ -38,6 +39,7 @@ struct SPlannedEntry {
   std::u16string path;  // folder + "\" + name, as the matching sees it
   EEntryFate fate = EEntryFate::Subfolder;
   std::int64_t ageDays = 0;     // for Young and every old file
+  std::uint64_t size = 0;       // in bytes, as listed
   int keptByName = -1;          // KeptByName: the index of the first name that occurs in the path
   std::u16string deletePath;    // Delete: what the deletion calls get (path, or its \\?\ form)
 };
@@ -77,6 +79,8 @@ struct SCleanupPlan {
   // deletes the Delete entries, in listing order, and stores `now` as LastCleanTime.
   bool cleanupRuns = false;
   std::vector<std::u16string> deleteOrder;  // the deletePath of every Delete entry, in order
+  std::vector<std::uint64_t> deleteSizes;   // beside deleteOrder: each file's size as listed
+  std::uint64_t deleteBytes = 0;            // their sum: what the deletion would free
   // What each deletion did, beside deleteOrder; filled by the action, empty in a preview.
   std::vector<SDeletionResult> deletions;
 
@@ -91,5 +95,11 @@ struct SCleanupPlan {
 // protects nothing, a read one protects by name, an unreadable or damaged one protects all.
 // A "TempDir" that came back cut, or from a settings file nobody could locate, is no folder.
 SCleanupPlan PlanCleanup(const SCleanupEnv& env, EPlanScope scope);
+
+// Where a pass stopped: "spaceNotLow", "noClientKey", "notDue", "noTempDir" (due, but no folder
+// was listed) or "ran".
+const char* PassOutcomeName(const SCleanupPlan& plan);
+// The fate's name in records and tools ("keptByName", ...).
+const char* EntryFateName(EEntryFate fate);
 
 }  // namespace pellorin

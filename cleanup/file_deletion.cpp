@@ -20,10 +20,14 @@ SDeletionResult DeleteOrScheduleFile(IFileRemover& remover, const std::u16string
   return result;
 }
 
-std::vector<SDeletionResult> DeleteOrScheduleFiles(IFileRemover& remover, const std::vector<std::u16string>& paths) {
+std::vector<SDeletionResult> DeleteOrScheduleFiles(IFileRemover& remover, const std::vector<std::u16string>& paths,
+                                                   const DeletionObserver& after) {
   std::vector<SDeletionResult> results;
   results.reserve(paths.size());
-  for (const std::u16string& path : paths) results.push_back(DeleteOrScheduleFile(remover, path));
+  for (const std::u16string& path : paths) {
+    results.push_back(DeleteOrScheduleFile(remover, path));
+    if (after) after(results.size() - 1, results.back());
+  }
   return results;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,11 @@ struct SDeletionResult {
 bool WorthScheduling(ERemoveFailure failure);
 
 // Each path in order: DeleteFileW, and when that fails for a file in use or refused, deletion
-// at the next system start. One result per path, in order.
-std::vector<SDeletionResult> DeleteOrScheduleFiles(IFileRemover& remover, const std::vector<std::u16string>& paths);
+// at the next system start. One result per path, in order; `after` (when given) hears of each
+// one as soon as its calls are made.
+using DeletionObserver = std::function<void(std::size_t index, const SDeletionResult& result)>;
+std::vector<SDeletionResult> DeleteOrScheduleFiles(IFileRemover& remover, const std::vector<std::u16string>& paths,
+                                                   const DeletionObserver& after = {});
 // One path of the above.
 SDeletionResult DeleteOrScheduleFile(IFileRemover& remover, const std::u16string& path);
 

@@ -3,12 +3,18 @@
 // run; for a pass that cleans, its decision before the first deletion, one line after each
 // deletion call and its totals at the end, so that a pass that dies half-way still shows what
 // it set out to do and how far it came. The journal never decides anything: the pass deletes
-// the same files with or without it.
+// the same files with or without it. The format is described in docs/cleanup.md.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "cleanup/cleanup_env.h"
+#include "cleanup/cleanup_plan.h"
+#include "cleanup/file_deletion.h"
 
 namespace pellorin {
 
@@ -24,5 +30,39 @@ inline constexpr std::size_t kPlannedRecordBytes = 65536;
 // Trumvale\Pellorin in the user's local application data folder; none when the system has no
 // such folder.
 std::optional<std::u16string> PurgeletJournalFolder();
+// True for the names the journal's files have, in any ASCII case: only files of such a name
+// can be the journal's own.
+bool IsJournalName(std::u16string_view name);
+
+// The journal in `folder`, which is made when the first record comes. With no folder, nothing
+// is written and no file is the journal's.
+std::unique_ptr<IPassJournal> OpenPassJournal(std::optional<std::u16string> folder);
+
+// The records of one pass. Every record starts with its time, the local zone's offset, the
+// pass's id ("<UTC seconds at the first record>-<process id>") and its event. Nothing here
+// throws: a record that cannot be made is left out.
+class CPassRecorder {
+ public:
+  CPassRecorder(IPassJournal* journal, const IClock& clock, std::uint32_t processId)
+      : journal_(journal), clock_(clock), processId_(processId) {}
+
+  // Where the pass stopped, or that it runs; always.
+  void Pass(const SCleanupPlan& plan) noexcept;
+  // What the pass set out to do: the decision and the planned deletions, before the first one.
+  void Decision(const SCleanupPlan& plan) noexcept;
+  // What one deletion call did: the index-th path of plan.deleteOrder.
+  void Deletion(const SCleanupPlan& plan, std::size_t index, const SDeletionResult& result) noexcept;
+  // The totals, once LastCleanTime is written.
+  void End(const SCleanupPlan& plan) noexcept;
+
+ private:
+  std::string Head(const char* event);
+  void Write(const std::string& record) noexcept;
+
+  IPassJournal* journal_;
+  const IClock& clock_;
+  std::uint32_t processId_;
+  std::string passId_;
+};
 
 }  // namespace pellorin

@@ -5,6 +5,7 @@
 #include "cleanup/module_folder.h"
 #include "cleanup/purgelet_pass.h"
 #include "cleanup/task_list_names.h"
+#include "platform/process_id.h"
 
 namespace pellorin {
 
@@ -15,9 +16,11 @@ bool CPurgeletApp::InitInstance() {
     const std::optional<std::u16string> folder = GetModuleFolder();
     const std::unique_ptr<ISettingsFile> settings = folder ? OpenSettingsFile(SettingsPathIn(*folder)) : NoSettingsFile();
     CTaskListNameSource names(SystemRegistry());
+    const std::unique_ptr<IPassJournal> journal = OpenPassJournal(PurgeletJournalFolder());
     const SCleanupEnv env{*settings,           SystemRegistry(), SystemDiskSpace(), SystemDirectoryReader(),
-                          SystemFileRemover(), names,            SystemClock(),     SystemWaiter()};
-    RunPurgeletPass(env);
+                          SystemFileRemover(), names,            SystemClock(),     SystemWaiter(),
+                          journal.get()};
+    RunPurgeletPass(env, CurrentProcessId());
   } catch (...) {
     // Nobody watches a windowless program: running out of memory ends the pass quietly, with
     // the same exit code as every other pass.

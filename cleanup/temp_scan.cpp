@@ -33,7 +33,8 @@ bool ListFolderEntries(const IDirectoryReader& directory, const IClock& clock, c
   return directory.ForEachEntry(ListingPattern(folder), [&](const SDirectoryEntry& entry) {
     if (!now) now = clock.Now();
     if (entry.name == u"." || entry.name == u"..") return;
-    entries.push_back({entry.name, folder + u"\\" + entry.name, ClassifyEntry(entry, *now, minAgeDays, clock)});
+    entries.push_back(
+        {entry.name, folder + u"\\" + entry.name, ClassifyEntry(entry, *now, minAgeDays, clock), entry.size});
   });
 }
 

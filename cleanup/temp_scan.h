@@ -25,6 +25,7 @@ struct SListedEntry {
   std::u16string name;  // as listed
   std::u16string path;  // folder + "\" + name, the candidate path
   SEntryVerdict verdict;
+  std::uint64_t size = 0;  // as listed
 };
 
 // The entry's last write in seconds since 1970 as the age rule counts it: the local calendar

@@ -11,6 +11,16 @@ namespace {
 // range so that a native run decides about a file as Windows would.
 constexpr std::int64_t kLastConvertibleSecond = 32535215999;
 
+// Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
+std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+}
+
 class CSystemClock final : public IClock {
  public:
   std::int64_t Now() const override { return Time64(); }
@@ -29,6 +39,15 @@ class CSystemClock final : public IClock {
     if (t < 0 || t > kLastConvertibleSecond) return false;
     *seconds = t;
     return true;
+  }
+
+  std::int64_t UtcOffsetAt(std::int64_t t) const override {
+    std::tm local{};
+    if (!LocalTime64(t, &local)) return 0;
+    const std::int64_t asUtc = DaysFromCivil(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
+                                             static_cast<unsigned>(local.tm_mday)) * 86400 +
+                               local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+    return asUtc - t;
   }
 };
 

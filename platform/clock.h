@@ -25,6 +25,9 @@ class IClock {
   // fields to seconds since 1970 UTC. False where the C library gives no result, and on every
   // build for results before 1970 or after 3000 (UTC), where Windows' C runtime gives none.
   virtual bool LocalToTime(const SLocalTime& local, std::int64_t* seconds) const = 0;
+  // How far the local zone is ahead of UTC at `t`, in seconds (the C library's 64-bit local-time
+  // conversion); 0 for a clock without a zone, and where the conversion has no answer.
+  virtual std::int64_t UtcOffsetAt(std::int64_t) const { return 0; }
 };
 
 // The machine's own clock and time zone.
@@ -39,6 +42,7 @@ class CFixedNowClock final : public IClock {
   bool LocalToTime(const SLocalTime& local, std::int64_t* seconds) const override {
     return SystemClock().LocalToTime(local, seconds);
   }
+  std::int64_t UtcOffsetAt(std::int64_t t) const override { return SystemClock().UtcOffsetAt(t); }
 
  private:
   std::int64_t now_;

@@ -18,6 +18,7 @@ struct SDirectoryEntry {
   // daylight-saving state included) and FileTimeToSystemTime; false when either refused it.
   bool hasLocalWriteTime;
   SLocalTime localWriteTime;
+  std::uint64_t size = 0;  // nFileSizeHigh and nFileSizeLow, in bytes
 };
 
 class IDirectoryReader {

@@ -14,5 +14,7 @@ std::int64_t Time64();
 bool MakeTime64(std::tm* fields, std::int64_t* seconds);
 // Seconds since 1970 to UTC calendar fields (gmtime); false where the C library has none.
 bool GmTime64(std::int64_t seconds, std::tm* fields);
+// Seconds since 1970 to local calendar fields (localtime); false where the C library has none.
+bool LocalTime64(std::int64_t seconds, std::tm* fields);
 
 }  // namespace pellorin

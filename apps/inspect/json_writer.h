@@ -1,14 +1,14 @@
-// JSON output that carries UTF-16 text exactly: every code unit outside printable ASCII, and
-// the characters " and \, becomes a \uXXXX escape, so lone surrogates and U+0000 survive.
+// JSON output of purgelet-inspect. Strings carry UTF-16 text exactly (platform/text/json_text.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "platform/text/json_text.h"
+
 namespace pellorin {
 
-void AppendJsonString(std::string& out, std::u16string_view text);
 // Bytes as lower-case hexadecimal in a JSON string.
 void AppendJsonHex(std::string& out, const std::uint8_t* bytes, std::size_t count);
 

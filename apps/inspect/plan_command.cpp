@@ -18,11 +18,11 @@
 //    "taskList":"notRead"|"absent"|"read"|"unreadable"|"damaged","taskListReason":s|null,
 //    "taskListError":n|null,"taskListTries":n,
 //    "protectedNames":[s,...],
-//    "candidates":[{"path":s,"ageDays":n,"keptBy":s|null,"keptByIndex":n|null,
-//                   "verdict":"delete"|"keptByName"|"keptByTaskList"|"unreachable",
+//    "candidates":[{"path":s,"ageDays":n,"size":n,"keptBy":s|null,"keptByIndex":n|null,
+//                   "verdict":"delete"|"keptByName"|"keptByTaskList"|"keptAsJournal"|"unreachable",
 //                   "deletePath":s|null},...],
 //    "skipped":[{"path":s,"reason":"young"|"subfolder"|"undated","ageDays":n|null},...],
-//    "deleteOrder":[s,...],"deletePaths":[s,...]}
+//    "deleteOrder":[s,...],"deletePaths":[s,...],"deleteBytes":n}
 // Candidates are the old files. deleteOrder lists them by the path they were listed with,
 // deletePaths as the deletion calls get them (a \\?\ form for a name ending in a dot or a
 // space, a device name such as CON, or a path of 260 characters or more). Both are shown
@@ -44,6 +44,7 @@
 #include "apps/inspect/json_writer.h"
 #include "cleanup/cleanup_plan.h"
 #include "cleanup/module_folder.h"
+#include "cleanup/pass_journal.h"
 #include "cleanup/task_list_names.h"
 #include "codec/text_codecs.h"
 
@@ -163,8 +164,10 @@ SShownPlan MakePlan(const SOptions& options) {
   CTaskListNameSource located(registry);
   CTaskListFileNameSource named(options.taskListPath);
   IProtectedNameSource& names = options.taskListPath.empty() ? static_cast<IProtectedNameSource&>(located) : named;
+  // Only asked which files are its own: a dry run writes no record.
+  const std::unique_ptr<IPassJournal> journal = OpenPassJournal(PurgeletJournalFolder());
   const SCleanupEnv env{*settings, registry, SystemDiskSpace(), SystemDirectoryReader(), remover, names, clock,
-                        SystemWaiter()};
+                        SystemWaiter(), journal.get()};
   shown.plan = PlanCleanup(env, EPlanScope::Preview);
   shown.plan.key.reset();
   if (shown.plan.keyOpened) shown.lastCleanTimeFrom = options.lastCleanTime ? "option" : "registry";
@@ -194,19 +197,6 @@ std::string TaskListReasonText(const STaskListOutcome& outcome) {
     case ETaskListReason::PathTooLong: return "the task list's path is 260 characters or more";
     case ETaskListReason::FileRefused: return "the file cannot be opened" + error;
     case ETaskListReason::ReadFailed: return "a read of the file failed";
-  }
-  return "?";
-}
-
-const char* FateText(EEntryFate fate) {
-  switch (fate) {
-    case EEntryFate::Subfolder: return "subfolder";
-    case EEntryFate::Undated: return "undated";
-    case EEntryFate::Young: return "young";
-    case EEntryFate::KeptByName: return "keptByName";
-    case EEntryFate::KeptByTaskList: return "keptByTaskList";
-    case EEntryFate::Unreachable: return "unreachable";
-    case EEntryFate::Delete: return "delete";
   }
   return "?";
 }
@@ -277,11 +267,11 @@ std::string Json(const SShownPlan& shown) {
     first = false;
     j += "{\"path\":";
     AppendJsonString(j, e.path);
-    j += ",\"ageDays\":" + Number(e.ageDays) + ",\"keptBy\":";
+    j += ",\"ageDays\":" + Number(e.ageDays) + ",\"size\":" + Number(e.size) + ",\"keptBy\":";
     if (e.fate == EEntryFate::KeptByName) AppendJsonString(j, plan.names[static_cast<std::size_t>(e.keptByName)]);
     else j += "null";
     j += ",\"keptByIndex\":" + (e.fate == EEntryFate::KeptByName ? std::to_string(e.keptByName) : "null");
-    j += ",\"verdict\":\"" + std::string(FateText(e.fate)) + "\",\"deletePath\":";
+    j += ",\"verdict\":\"" + std::string(EntryFateName(e.fate)) + "\",\"deletePath\":";
     if (e.fate == EEntryFate::Delete) AppendJsonString(j, e.deletePath);
     else j += "null";
     j += '}';
@@ -294,7 +284,7 @@ std::string Json(const SShownPlan& shown) {
     first = false;
     j += "{\"path\":";
     AppendJsonString(j, e.path);
-    j += ",\"reason\":\"" + std::string(FateText(e.fate)) + "\",\"ageDays\":";
+    j += ",\"reason\":\"" + std::string(EntryFateName(e.fate)) + "\",\"ageDays\":";
     j += e.fate == EEntryFate::Young ? Number(e.ageDays) : "null";
     j += '}';
   }
@@ -308,7 +298,7 @@ std::string Json(const SShownPlan& shown) {
   }
   j += "],\"deletePaths\":";
   AppendStrings(j, plan.deleteOrder);
-  j += "}\n";
+  j += ",\"deleteBytes\":" + Number(plan.deleteBytes) + "}\n";
   return j;
 }
 
@@ -361,15 +351,18 @@ std::string Text(const SShownPlan& shown) {
   }
   t += "task list          " + TaskListLine(plan) + "\n";
   t += "old files (at least " + std::to_string(plan.cleanTimeDays) + " days):\n";
-  char age[48];
+  char age[48], size[48];
   for (const SPlannedEntry& e : plan.entries) {
     if (!IsOld(e.fate)) continue;
     std::snprintf(age, sizeof age, "%6" PRId64 " days  ", e.ageDays);
-    t += std::string(e.fate == EEntryFate::Delete ? "  delete  " : "  keep    ") + age + u8(e.path);
+    std::snprintf(size, sizeof size, "%14" PRIu64 " bytes  ", e.size);
+    t += std::string(e.fate == EEntryFate::Delete ? "  delete  " : "  keep    ") + age + size + u8(e.path);
     if (e.fate == EEntryFate::KeptByName) {
       t += "   kept by \"" + u8(plan.names[static_cast<std::size_t>(e.keptByName)]) + "\"";
     } else if (e.fate == EEntryFate::KeptByTaskList) {
       t += "   kept: the task list cannot be trusted";
+    } else if (e.fate == EEntryFate::KeptAsJournal) {
+      t += "   kept: the pass journal's own file";
     } else if (e.fate == EEntryFate::Unreachable) {
       t += "   kept: no path reaches exactly this file";
     } else if (e.deletePath != e.path) {
@@ -380,7 +373,7 @@ std::string Text(const SShownPlan& shown) {
   t += "left alone:\n";
   for (const SPlannedEntry& e : plan.entries) {
     if (IsOld(e.fate)) continue;
-    const std::string reason = FateText(e.fate);
+    const std::string reason = EntryFateName(e.fate);
     if (e.fate == EEntryFate::Young) std::snprintf(age, sizeof age, "%6" PRId64 " days  ", e.ageDays);
     else std::snprintf(age, sizeof age, "%12s", "");
     t += "  " + reason + std::string(10 - reason.size(), ' ') + age + u8(e.path) + "\n";
@@ -389,6 +382,8 @@ std::string Text(const SShownPlan& shown) {
   for (std::size_t i = 0; i < plan.deleteOrder.size(); ++i) {
     t += "  " + std::to_string(i + 1) + ". " + u8(plan.deleteOrder[i]) + "\n";
   }
+  t += "would free         " + Number(plan.deleteBytes) + " bytes in " + std::to_string(plan.deleteOrder.size()) +
+       " files\n";
   return t;
 }
 

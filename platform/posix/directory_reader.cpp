@@ -37,6 +37,7 @@ SDirectoryEntry ToEntry(const std::string& folder, const char* name) {
   if (S_ISDIR(info.st_mode)) entry.attributes |= 0x10;
   if (!S_ISDIR(info.st_mode)) entry.attributes |= 0x20;  // FILE_ATTRIBUTE_ARCHIVE, as new files carry
   if (name[0] == '.') entry.attributes |= 0x02;           // what Windows programs see of dot files
+  if (!S_ISDIR(info.st_mode)) entry.size = static_cast<std::uint64_t>(info.st_size);
   std::tm local{};
   const std::time_t when = info.st_mtime;
   entry.hasLocalWriteTime = localtime_r(&when, &local) != nullptr;

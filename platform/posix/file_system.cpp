@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "platform/posix/native_text.h"
 
@@ -22,6 +23,27 @@ SPathProbe ProbePath(const std::u16string& path) {
   const int error = errno;
   const bool missing = error == ENOENT || error == ENOTDIR;
   return {missing ? EPathPresence::Missing : EPathPresence::Unknown, static_cast<std::uint32_t>(error)};
+}
+
+bool MakeFolders(const std::u16string& folder) {
+  if (folder.empty() || folder.find(u'\0') != std::u16string::npos) return false;
+  const std::string host = ToHostPath(folder);
+  for (std::size_t i = host.find('/', 1); i != std::string::npos; i = host.find('/', i + 1)) {
+    ::mkdir(host.substr(0, i).c_str(), 0777);
+  }
+  ::mkdir(host.c_str(), 0777);
+  struct stat st {};
+  return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool ReplaceFile(const std::u16string& from, const std::u16string& to) {
+  return std::rename(ToHostPath(from).c_str(), ToHostPath(to).c_str()) == 0;
+}
+
+bool SameFile(const std::u16string& a, const std::u16string& b) {
+  struct stat x {}, y {};
+  return ::stat(ToHostPath(a).c_str(), &x) == 0 && ::stat(ToHostPath(b).c_str(), &y) == 0 && x.st_dev == y.st_dev &&
+         x.st_ino == y.st_ino;
 }
 
 }  // namespace pellorin

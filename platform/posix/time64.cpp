@@ -19,4 +19,9 @@ bool GmTime64(std::int64_t seconds, std::tm* fields) {
   return gmtime_r(&t, fields) != nullptr;
 }
 
+bool LocalTime64(std::int64_t seconds, std::tm* fields) {
+  const std::time_t t = static_cast<std::time_t>(seconds);
+  return localtime_r(&t, fields) != nullptr;
+}
+
 }  // namespace pellorin

@@ -18,6 +18,7 @@ SDirectoryEntry ToEntry(const WIN32_FIND_DATAW& data) {
   SDirectoryEntry entry{};
   entry.name = U(data.cFileName);
   entry.attributes = data.dwFileAttributes;
+  entry.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
   FILETIME local{};
   SYSTEMTIME calendar{};
   entry.hasLocalWriteTime =

@@ -21,4 +21,49 @@ SPathProbe ProbePath(const std::u16string& path) {
   return {missing ? EPathPresence::Missing : EPathPresence::Unknown, error};
 }
 
+bool MakeFolders(const std::u16string& folder) {
+  if (folder.empty() || folder.find(u'\0') != std::u16string::npos) return false;
+  // Every prefix that ends before a separator, past the root ("D:\", "\\server\share\").
+  for (std::size_t i = folder.find_first_of(u"\\/", 1); i != std::u16string::npos;
+       i = folder.find_first_of(u"\\/", i + 1)) {
+    const std::u16string part = folder.substr(0, i);
+    if (part.empty() || part.back() == u':' || part.back() == u'\\' || part.back() == u'/') continue;
+    CreateDirectoryW(W(part), nullptr);
+  }
+  CreateDirectoryW(W(folder), nullptr);
+  const DWORD attributes = GetFileAttributesW(W(folder));
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool ReplaceFile(const std::u16string& from, const std::u16string& to) {
+  return MoveFileExW(W(from), W(to), MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+namespace {
+
+struct SFileIdentity {
+  DWORD volume = 0, high = 0, low = 0;
+};
+
+bool IdentityOf(const std::u16string& path, SFileIdentity* id) {
+  // No access right is needed to ask who a file is; any sharing is allowed, so a file held by
+  // someone else can still be told.
+  HANDLE file = CreateFileW(W(path), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool ok = GetFileInformationByHandle(file, &info) != 0;
+  CloseHandle(file);
+  if (!ok) return false;
+  *id = {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+  return true;
+}
+
+}  // namespace
+
+bool SameFile(const std::u16string& a, const std::u16string& b) {
+  SFileIdentity x, y;
+  return IdentityOf(a, &x) && IdentityOf(b, &y) && x.volume == y.volume && x.high == y.high && x.low == y.low;
+}
+
 }  // namespace pellorin

@@ -18,4 +18,9 @@ bool GmTime64(std::int64_t seconds, std::tm* fields) {
   return _gmtime64_s(fields, &t) == 0;
 }
 
+bool LocalTime64(std::int64_t seconds, std::tm* fields) {
+  const __time64_t t = seconds;
+  return _localtime64_s(fields, &t) == 0;
+}
+
 }  // namespace pellorin

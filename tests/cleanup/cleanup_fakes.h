@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <new>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cleanup/cleanup_env.h"
@@ -175,6 +177,30 @@ class CFakeNames final : public IProtectedNameSource {
   }
 };
 
+// Keeps the records it is given; `own` are the paths it calls its own files; `throws` makes
+// every append fail as a journal out of memory would.
+class CFakeJournal final : public IPassJournal {
+ public:
+  std::vector<std::string> records;
+  std::set<std::u16string> own;
+  bool throws = false;
+
+  void Append(std::string_view record) override {
+    if (throws) throw std::bad_alloc();
+    records.emplace_back(record);
+  }
+  bool IsJournalFile(const std::u16string& path) const override { return own.count(path) != 0; }
+
+  // The records of one event, in order.
+  std::vector<std::string> Events(const std::string& event) const {
+    std::vector<std::string> out;
+    for (const std::string& r : records) {
+      if (r.find("\"event\":\"" + event + "\"") != std::string::npos) out.push_back(r);
+    }
+    return out;
+  }
+};
+
 class CFakeWaiter final : public IWaiter {
  public:
   mutable std::vector<int> waits;
@@ -191,8 +217,9 @@ struct SFakeWorld {
   CFakeNames names;
   CFakeClock clock;
   CFakeWaiter waiter;
+  CFakeJournal journal;
 
-  SCleanupEnv Env() { return {settings, registry, disk, directory, remover, names, clock, waiter}; }
+  SCleanupEnv Env() { return {settings, registry, disk, directory, remover, names, clock, waiter, &journal}; }
 };
 
 }  // namespace pellorin

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -86,6 +87,8 @@ TEST_F(InspectPlan, NamesWhatThePassDeletes) {
                         "\"protectedNames\":[\"Movie\"]"))
       << plan;
   EXPECT_TRUE(Has(plan, "\"tempDirState\":\"set\"")) << plan;
+  EXPECT_TRUE(Has(plan, "\"ageDays\":40,\"size\":1,")) << plan;
+  EXPECT_TRUE(Has(plan, "\"deleteBytes\":1}")) << plan;
   EXPECT_TRUE(Has(plan, "\"keptBy\":\"Movie\",\"keptByIndex\":0,\"verdict\":\"keptByName\",\"deletePath\":null"));
   EXPECT_TRUE(Has(plan, "\"reason\":\"young\",\"ageDays\":2"));
   EXPECT_TRUE(Has(plan, "\"reason\":\"subfolder\""));
@@ -104,13 +107,36 @@ TEST_F(InspectPlan, SaysWhyThereIsNoTaskList) {
   EXPECT_TRUE(Has(plan, "\"taskList\":\"absent\",\"taskListReason\":\"noFile\",\"taskListError\":2,")) << plan;
 }
 
+#ifndef _WIN32
+// The journal's own files are old files like others when TempDir names their folder; the plan
+// keeps them, as the pass does. (Natively the local application data folder is
+// $XDG_STATE_HOME.)
+TEST_F(InspectPlan, TheJournalsOwnFilesAreKept) {
+  const fs::path state = dir_.path() / "state";
+  const fs::path folder = state / "Trumvale" / "Pellorin";
+  fs::create_directories(folder);
+  std::ofstream(folder / "purgelet-journal.jsonl") << "{}\n";
+  using namespace std::chrono;
+  fs::last_write_time(folder / "purgelet-journal.jsonl", file_clock::from_sys(sys_seconds(seconds(now_ - 40 * kDay))));
+  std::ofstream(settings_, std::ios::binary) << "[Ormel]\r\nCleanSpace=1e30\r\nTempDir=" << folder.string() << "\r\n";
+  const char* before = std::getenv("XDG_STATE_HOME");
+  const std::string saved = before != nullptr ? before : "";
+  setenv("XDG_STATE_HOME", state.c_str(), 1);
+  const std::string plan = Plan();
+  if (before != nullptr) setenv("XDG_STATE_HOME", saved.c_str(), 1);
+  else unsetenv("XDG_STATE_HOME");
+  EXPECT_TRUE(Has(plan, "\"verdict\":\"keptAsJournal\"")) << plan;
+  EXPECT_TRUE(Has(plan, "\"deleteOrder\":[],")) << plan;
+}
+#endif
+
 TEST_F(InspectPlan, DamagedTaskListKeepsEveryOldFile) {
   const std::string whole = TaskListBytes({{{STaskFixture{0, u"", 0, u"", 0, {u"ed2k://|file|x.avi|1|0123456789ABCDEF0123456789ABCDEF|/"}}}}});
   WriteTaskList(whole.substr(0, whole.size() - 9));
   const std::string plan = Plan();
   EXPECT_TRUE(Has(plan, "\"taskListRead\":true,\"taskList\":\"damaged\"")) << plan;
   EXPECT_TRUE(Has(plan, "\"verdict\":\"keptByTaskList\""));
-  EXPECT_TRUE(Has(plan, "\"deleteOrder\":[],\"deletePaths\":[]}")) << plan;
+  EXPECT_TRUE(Has(plan, "\"deleteOrder\":[],\"deletePaths\":[],\"deleteBytes\":0}")) << plan;
 
   RunPass();
   EXPECT_TRUE(fs::exists(temp_ / "old.tmp"));

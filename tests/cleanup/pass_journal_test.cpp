@@ -1,0 +1,230 @@
+// The record a pass leaves: which lines, in which order, with what in them; and that the
+// journal never changes what the pass deletes.
+#include "cleanup/pass_journal.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "cleanup/purgelet_pass.h"
+#include "tests/cleanup/cleanup_fakes.h"
+#include "tests/support/temp_folder.h"
+
+namespace pellorin {
+
+namespace {
+
+constexpr std::int64_t kDay = 86400;
+constexpr std::int64_t kNow = 1767225600;  // 2026-01-01 00:00:00 UTC
+constexpr std::uint32_t kProcess = 4242;
+
+SDirectoryEntry SizedFile(std::u16string name, std::int64_t age, std::uint64_t size) {
+  SDirectoryEntry entry = CFakeDirectory::File(std::move(name), kNow - age);
+  entry.size = size;
+  return entry;
+}
+
+// Short of space, last cleaned 20 days ago: old.tmp goes, held.tmp is in use, gone.tmp is gone
+// by the time it is deleted, Movie.avi.part is protected, young.tmp is young.
+SFakeWorld DueWorld() {
+  SFakeWorld world;
+  world.clock.now = kNow;
+  world.settings.values[u"TempDir"] = u"D:\\Temp";
+  world.directory.folders[u"D:\\Temp\\*.*"] = {
+      CFakeDirectory::Folder(u"."),           CFakeDirectory::Folder(u".."),
+      SizedFile(u"old.tmp", 40 * kDay, 100),  SizedFile(u"held.tmp", 40 * kDay, 50),
+      SizedFile(u"gone.tmp", 40 * kDay, 7),   SizedFile(u"Movie.avi.part", 40 * kDay, 1000),
+      SizedFile(u"young.tmp", kDay, 3),       CFakeDirectory::Folder(u"sub"),
+  };
+  world.registry.qwords[u"LastCleanTime"] = static_cast<std::uint64_t>(kNow - 20 * kDay);
+  world.names.names = {u"Movie"};
+  world.remover.inUse = {u"D:\\Temp\\held.tmp"};
+  world.remover.refusals[u"D:\\Temp\\gone.tmp"] = ERemoveFailure::NotFound;
+  return world;
+}
+
+bool Has(const std::string& record, const std::string& part) { return record.find(part) != std::string::npos; }
+
+std::string EventOf(const std::string& record) {
+  const std::size_t at = record.find("\"event\":\"");
+  if (at == std::string::npos) return "?";
+  const std::size_t start = at + 9;
+  return record.substr(start, record.find('"', start) - start);
+}
+
+std::vector<std::string> EventsOf(const CFakeJournal& journal) {
+  std::vector<std::string> events;
+  for (const std::string& r : journal.records) events.push_back(EventOf(r));
+  return events;
+}
+
+TEST(PassJournal, EveryRunLeavesItsPassLineAndACleanupItsWholeStory) {
+  using Events = std::vector<std::string>;
+  const struct {
+    const char* name;
+    std::function<void(SFakeWorld&)> setUp;
+    std::string outcome;
+    Events events;
+  } cases[] = {
+      {"space not low", [](SFakeWorld& w) { w.disk.freeBytes = UINT64_MAX; }, "spaceNotLow", {"pass"}},
+      {"no client key", [](SFakeWorld& w) { w.registry.keyExists = false; }, "noClientKey", {"pass"}},
+      {"not due", [](SFakeWorld& w) { w.registry.qwords[u"LastCleanTime"] = kNow - kDay; }, "notDue", {"pass"}},
+      {"no TempDir", [](SFakeWorld& w) { w.settings.values.erase(u"TempDir"); }, "noTempDir", {"pass", "end"}},
+      {"ran", [](SFakeWorld&) {}, "ran",
+       {"pass", "decision", "planned", "deletion", "deletion", "deletion", "end"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SFakeWorld world = DueWorld();
+    c.setUp(world);
+    RunPurgeletPass(world.Env(), kProcess);
+    EXPECT_EQ(EventsOf(world.journal), c.events);
+    ASSERT_FALSE(world.journal.records.empty());
+    EXPECT_TRUE(Has(world.journal.records[0], "\"outcome\":\"" + c.outcome + "\"")) << world.journal.records[0];
+    // One id for the whole pass, and each record starts with its time.
+    for (const std::string& r : world.journal.records) {
+      EXPECT_TRUE(r.starts_with("{\"time\":")) << r;
+      EXPECT_TRUE(Has(r, ",\"offset\":0,\"pass\":\"" + std::to_string(kNow) + "-4242\",")) << r;
+      EXPECT_EQ(r.back(), '}') << r;
+    }
+  }
+}
+
+TEST(PassJournal, NamesWhatWasDoneWithEachFileAndTheTotals) {
+  SFakeWorld world = DueWorld();
+  RunPurgeletPass(world.Env(), kProcess);
+  const auto decision = world.journal.Events("decision");
+  ASSERT_EQ(decision.size(), 1u);
+  EXPECT_TRUE(Has(decision[0], "\"taskList\":\"read\",\"taskListReason\":null,\"taskListError\":null,"
+                               "\"taskListTries\":1,\"names\":1,"
+                               "\"fates\":{\"subfolder\":1,\"undated\":0,\"young\":1,\"keptByName\":1,"
+                               "\"keptByTaskList\":0,\"keptAsJournal\":0,\"unreachable\":0,\"delete\":3},"
+                               "\"deleteFiles\":3,\"deleteBytes\":157}"))
+      << decision[0];
+  const auto planned = world.journal.Events("planned");
+  ASSERT_EQ(planned.size(), 1u);
+  EXPECT_TRUE(Has(planned[0], "\"first\":0,\"files\":[{\"path\":\"D:\\u005cTemp\\u005cold.tmp\",\"size\":100},"
+                              "{\"path\":\"D:\\u005cTemp\\u005cheld.tmp\",\"size\":50},"
+                              "{\"path\":\"D:\\u005cTemp\\u005cgone.tmp\",\"size\":7}]}"))
+      << planned[0];
+  const auto deletions = world.journal.Events("deletion");
+  ASSERT_EQ(deletions.size(), 3u);
+  EXPECT_TRUE(Has(deletions[0], "\"index\":0,\"path\":\"D:\\u005cTemp\\u005cold.tmp\",\"size\":100,"
+                                "\"outcome\":\"deleted\",\"error\":null,\"scheduleError\":null}"))
+      << deletions[0];
+  EXPECT_TRUE(Has(deletions[1], "\"outcome\":\"scheduled\",\"error\":32,\"scheduleError\":null}")) << deletions[1];
+  EXPECT_TRUE(Has(deletions[2], "\"outcome\":\"leftAlone\",\"error\":1003,\"scheduleError\":null}")) << deletions[2];
+  const auto end = world.journal.Events("end");
+  ASSERT_EQ(end.size(), 1u);
+  EXPECT_TRUE(Has(end[0], "\"deleted\":{\"files\":1,\"bytes\":100},\"scheduled\":{\"files\":1,\"bytes\":50},"
+                          "\"left\":{\"files\":1,\"bytes\":7},\"lastCleanTime\":" + std::to_string(kNow) + "}"))
+      << end[0];
+}
+
+// What the pass set out to do is on record before the first file goes.
+TEST(PassJournal, TheDecisionComesBeforeTheFirstDeletion) {
+  class CWatchingRemover final : public IFileRemover {
+   public:
+    explicit CWatchingRemover(const CFakeJournal& journal) : journal_(journal) {}
+    std::vector<std::vector<std::string>> seen;  // the events on record at each call
+    SRemoveResult RemoveFile(const std::u16string&) override {
+      seen.push_back(EventsOf(journal_));
+      return {};
+    }
+    SRemoveResult RemoveFileAtRestart(const std::u16string&) override { return {}; }
+
+   private:
+    const CFakeJournal& journal_;
+  };
+  SFakeWorld world = DueWorld();
+  CWatchingRemover remover(world.journal);
+  SCleanupEnv env = world.Env();
+  const SCleanupEnv watched{env.settings, env.registry, env.disk,  env.directory, remover,
+                            env.names,    env.clock,    env.waiter, env.journal};
+  RunPurgeletPass(watched, kProcess);
+  ASSERT_EQ(remover.seen.size(), 3u);
+  EXPECT_EQ(remover.seen[0], (std::vector<std::string>{"pass", "decision", "planned"}));
+  EXPECT_EQ(remover.seen[2], (std::vector<std::string>{"pass", "decision", "planned", "deletion", "deletion"}));
+}
+
+TEST(PassJournal, AFailingJournalChangesNothingThePassDoes) {
+  SFakeWorld quiet = DueWorld();
+  SCleanupEnv env = quiet.Env();
+  env.journal = nullptr;
+  RunPurgeletPass(env, kProcess);
+
+  SFakeWorld failing = DueWorld();
+  failing.journal.throws = true;
+  RunPurgeletPass(failing.Env(), kProcess);
+  EXPECT_EQ(failing.remover.calls, quiet.remover.calls);
+  EXPECT_EQ(failing.registry.qwords, quiet.registry.qwords);
+  EXPECT_EQ(failing.registry.writes, 1);
+}
+
+// With TempDir naming the journal's folder, its files are old files like any other, but kept.
+TEST(PassJournal, ItsOwnFilesAreKept) {
+  SFakeWorld world = DueWorld();
+  world.directory.folders[u"D:\\Temp\\*.*"].push_back(SizedFile(u"purgelet-journal.jsonl", 40 * kDay, 10));
+  world.journal.own = {u"D:\\Temp\\purgelet-journal.jsonl"};
+  RunPurgeletPass(world.Env(), kProcess);
+  for (const std::u16string& call : world.remover.calls) EXPECT_EQ(call.find(u"journal"), std::u16string::npos);
+  EXPECT_TRUE(Has(world.journal.Events("decision")[0], "\"keptAsJournal\":1,"));
+}
+
+// At most 256 files a record, and at most 64 KiB: long paths make smaller records.
+TEST(PassJournal, PlannedRecordsAreBounded) {
+  for (const std::size_t nameLength : {std::size_t{8}, std::size_t{240}}) {
+    SCOPED_TRACE(nameLength);
+    SFakeWorld world = DueWorld();
+    world.remover.inUse.clear();
+    world.remover.refusals.clear();
+    auto& entries = world.directory.folders[u"D:\\Temp\\*.*"];
+    for (int i = 0; i < 600; ++i) {
+      const std::string digits = std::to_string(1000 + i);
+      entries.push_back(SizedFile(std::u16string(nameLength, u'x') + std::u16string(digits.begin(), digits.end()),
+                                  40 * kDay, 1));
+    }
+    RunPurgeletPass(world.Env(), kProcess);
+    std::vector<std::size_t> perRecord;
+    std::size_t files = 0;
+    for (const std::string& p : world.journal.Events("planned")) {
+      EXPECT_LE(p.size(), kPlannedRecordBytes);
+      EXPECT_TRUE(Has(p, "\"first\":" + std::to_string(files) + ",")) << p.substr(0, 200);
+      std::size_t count = 0;
+      for (std::size_t at = p.find("{\"path\""); at != std::string::npos; at = p.find("{\"path\"", at + 1)) ++count;
+      perRecord.push_back(count);
+      files += count;
+    }
+    EXPECT_EQ(files, 603u);
+    ASSERT_FALSE(perRecord.empty());
+    if (nameLength == 8) {
+      EXPECT_EQ(perRecord, (std::vector<std::size_t>{256, 256, 91}));
+    } else {
+      EXPECT_LT(perRecord[0], kPlannedFilesPerRecord);
+    }
+  }
+}
+
+TEST(PassJournal, TheJournalFileInItsFolder) {
+  const CTempFolder dir;
+  const std::u16string folder = (dir.path() / "Trumvale" / "Pellorin").u16string();
+  const std::unique_ptr<IPassJournal> journal = OpenPassJournal(folder);
+  journal->Append("{\"a\":1}");
+  journal->Append("{\"b\":2}");
+  const std::filesystem::path file = dir.path() / "Trumvale" / "Pellorin" / "purgelet-journal.jsonl";
+  std::ifstream in(file, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+            "{\"a\":1}\n{\"b\":2}\n");
+  EXPECT_TRUE(journal->IsJournalFile(file.u16string()));
+  EXPECT_TRUE(journal->IsJournalFile(dir.path().u16string() + u"/Trumvale//Pellorin/purgelet-journal.jsonl"));
+  std::ofstream(dir.path() / "purgelet-journal.jsonl") << "another";
+  EXPECT_FALSE(journal->IsJournalFile((dir.path() / "purgelet-journal.jsonl").u16string()));
+  EXPECT_FALSE(OpenPassJournal(std::nullopt)->IsJournalFile(file.u16string()));
+}
+
+}  // namespace
+
+}  // namespace pellorin
