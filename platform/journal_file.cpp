@@ -14,7 +14,7 @@ bool CJournalFile::Append(std::string_view line) {
   if (file_.Size() > 0 && file_.Size() + line.size() > limit_) {
     file_.Close();
     // Without the turn-over the bound would not hold: the line is dropped, and the rest too.
-    broken_ = !ReplaceFile(path_, olderPath_) || !file_.Open(path_);
+    broken_ = !MoveFileReplacing(path_, olderPath_) || !file_.Open(path_);
     if (broken_) return false;
   }
   if (!file_.Append(line)) broken_ = true;

@@ -36,7 +36,7 @@ bool MakeFolders(const std::u16string& folder) {
   return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool ReplaceFile(const std::u16string& from, const std::u16string& to) {
+bool MoveFileReplacing(const std::u16string& from, const std::u16string& to) {
   return std::rename(ToHostPath(from).c_str(), ToHostPath(to).c_str()) == 0;
 }
 

@@ -5,11 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
 #include <functional>
+#include <map>
+#include <optional>
 #include <set>
 
 #include "platform/win/win32.h"
 #include "tests/e2e/purgelet/sample_client.h"
+
+#include <shlobj.h>
 
 using namespace pellorin;
 
@@ -40,6 +46,18 @@ const std::vector<std::pair<std::wstring, std::int64_t>> kFiles = {
 const std::set<std::wstring> kOldUnprotected = {L"old.tmp", L"old-data.bin", L"README", L".hidden-old"};
 
 enum class ETaskList { Absent, MovieAndSong, DamagedAfterMovie, WithTorrent };
+// The pass's journal as the row finds it: writable, a file the pass cannot (or should not be
+// able to) write, or a folder it cannot make.
+enum class EJournal { Writable, ReadOnly, HeldOpen, FolderBlocked };
+
+std::wstring JournalFolder() {
+  wchar_t local[MAX_PATH] = {};
+  SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, local);
+  return std::wstring(local) + L"\\Trumvale\\Pellorin";
+}
+const std::wstring kJournal = JournalFolder() + L"\\purgelet-journal.jsonl";
+const std::wstring kOlderJournal = JournalFolder() + L"\\purgelet-journal.1.jsonl";
+const std::string kForeignJournal = "{\"written\":\"by the row\"}\n";
 
 // Files some rows add to the temporary folder: names the Win32 normalisation would change
 // (a trailing dot or space) and a path longer than 260 characters, made through the literal
@@ -82,17 +100,19 @@ struct SScenario {
   bool holdOpen = false;      // an old file that Purgelet finds open without shared deletion
   bool holdTaskList = false;  // the task list held open without sharing, as the client does while writing it
   Files moreFiles = {};
-  std::optional<std::wstring> appDataPath;  // AppDataPath in place of the data folder
+  std::optional<std::wstring> appDataPath = std::nullopt;  // AppDataPath in place of the data folder
   DWORD appDataType = REG_SZ;
   std::wstring dataFolder = kData;          // where the task list lies (made through \\?\)
-  std::optional<std::wstring> tempDir;      // TempDir in place of the temporary folder
-  std::vector<std::wstring> oldFilesElsewhere;  // made 40 days old; no pass may touch them
+  std::optional<std::wstring> tempDir = std::nullopt;  // TempDir in place of the temporary folder
+  std::vector<std::wstring> oldFilesElsewhere = {};    // made 40 days old; no pass may touch them
   // What must follow.
   std::set<std::wstring> gone;
   bool timeWritten = true;
   const char* taskListState = "read";  // what the plan says of the task list
   const char* taskListReason = nullptr;  // and why, when that is checked
   const char* tempDirState = "set";
+  const char* passOutcome = "ran";  // what the journal's pass record says
+  EJournal journal = EJournal::Writable;
 };
 
 std::string TaskListBytesFor(ETaskList kind) {
@@ -117,6 +137,32 @@ std::string TaskListBytesFor(ETaskList kind) {
 }
 
 void PrintTo(const SScenario& s, std::ostream* os) { *os << s.name; }
+
+// The text of a string field of one JSON record, its \uXXXX escapes undone; none without it.
+std::optional<std::wstring> JsonField(const std::string& record, const std::string& key) {
+  std::size_t i = record.find("\"" + key + "\":\"");
+  if (i == std::string::npos) return std::nullopt;
+  std::wstring value;
+  for (i += key.size() + 4; i < record.size() && record[i] != '"'; ++i) {
+    if (record[i] == '\\' && i + 5 < record.size() && record[i + 1] == 'u') {
+      value.push_back(static_cast<wchar_t>(std::stoi(record.substr(i + 2, 4), nullptr, 16)));
+      i += 5;
+    } else {
+      value.push_back(static_cast<wchar_t>(record[i]));
+    }
+  }
+  return value;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
+    end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+  }
+  return lines;
+}
 
 std::string ReadFileBytes(const std::wstring& path) {
   std::string bytes;
@@ -190,6 +236,21 @@ class PurgeletEndToEnd : public ::testing::TestWithParam<SScenario> {
     }
     sample::DeleteClientKey();
     sample::ClearPendingFileOperations();
+    SetFileAttributesW(kJournal.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(kJournal.c_str());
+    DeleteFileW(kOlderJournal.c_str());
+    std::filesystem::remove_all(JournalFolder());
+    if (s.journal == EJournal::FolderBlocked) {
+      // A file where the journal's folder would be.
+      std::filesystem::create_directories(JournalFolder() + L"\\..");
+      ASSERT_TRUE(sample::WriteBytes(JournalFolder(), "not a folder"));
+    } else if (s.journal != EJournal::Writable) {
+      std::filesystem::create_directories(JournalFolder());
+      ASSERT_TRUE(sample::WriteBytes(kJournal, kForeignJournal));
+      if (s.journal == EJournal::ReadOnly) {
+        ASSERT_TRUE(SetFileAttributesW(kJournal.c_str(), FILE_ATTRIBUTE_READONLY));
+      }
+    }
     if (s.keyExists) {
       std::optional<std::uint64_t> last;
       if (s.lastCleanAgo) last = static_cast<std::uint64_t>(now_ - *s.lastCleanAgo);
@@ -201,6 +262,9 @@ class PurgeletEndToEnd : public ::testing::TestWithParam<SScenario> {
   void TearDown() override {
     sample::ClearPendingFileOperations();
     sample::DeleteClientKey();
+    SetFileAttributesW(kJournal.c_str(), FILE_ATTRIBUTE_NORMAL);
+    std::error_code ignored;
+    std::filesystem::remove_all(JournalFolder(), ignored);
   }
 
   std::int64_t now_ = 0;
@@ -220,6 +284,11 @@ TEST_P(PurgeletEndToEnd, OnePass) {
     held = CreateFileW((kTemp + L"\\held.tmp").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  }
+  HANDLE journal = INVALID_HANDLE_VALUE;
+  if (s.journal == EJournal::HeldOpen) {
+    journal = CreateFileW(kJournal.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(journal, INVALID_HANDLE_VALUE);
   }
   HANDLE taskList = INVALID_HANDLE_VALUE;
   if (s.holdTaskList) {
@@ -256,6 +325,7 @@ TEST_P(PurgeletEndToEnd, OnePass) {
   const std::int64_t ended = sample::UnixNow();
   if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
   if (taskList != INVALID_HANDLE_VALUE) CloseHandle(taskList);
+  if (journal != INVALID_HANDLE_VALUE) CloseHandle(journal);
   EXPECT_EQ(exitCode, 0);
 
   // Files: exactly the expected ones are gone, by their exact names; the subfolder and its old
@@ -289,6 +359,50 @@ TEST_P(PurgeletEndToEnd, OnePass) {
   if (s.holdOpen) {
     EXPECT_TRUE(sample::Exists(kTemp + L"\\held.tmp"));
   }
+
+  // The journal: one pass line, and for a cleanup exactly the files that went and those left
+  // for the next start. One the pass cannot write is left as it was.
+  const std::string written = ReadFileBytes(kJournal);
+  if (s.journal == EJournal::FolderBlocked) {
+    EXPECT_EQ(ReadFileBytes(JournalFolder()), "not a folder");
+    return;
+  }
+  if (s.journal == EJournal::HeldOpen) {
+    EXPECT_EQ(written, kForeignJournal);
+    return;
+  }
+  if (s.journal == EJournal::ReadOnly) {
+    // Windows refuses to write it; Wine, run as root, writes on. Either way the pass is the same.
+    EXPECT_TRUE(written.starts_with(kForeignJournal)) << written;
+    return;
+  }
+  std::map<std::string, std::set<std::wstring>> byOutcome;
+  int passLines = 0, endLines = 0;
+  for (const std::string& line : Lines(written)) {
+    const std::wstring event = JsonField(line, "event").value_or(L"?");
+    if (event == L"pass") {
+      ++passLines;
+      EXPECT_EQ(JsonField(line, "outcome"), std::wstring(s.passOutcome, s.passOutcome + std::strlen(s.passOutcome)))
+          << line;
+    }
+    if (event == L"end") ++endLines;
+    if (event == L"deletion") {
+      const std::wstring outcome = JsonField(line, "outcome").value_or(L"?");
+      byOutcome[std::string(outcome.begin(), outcome.end())].insert(JsonField(line, "path").value_or(L"?"));
+    }
+  }
+  EXPECT_EQ(passLines, 1) << written;
+  EXPECT_EQ(endLines, s.timeWritten ? 1 : 0) << written;
+  std::set<std::wstring> deleted;
+  for (const std::wstring& name : s.gone) {
+    const std::wstring path = kTemp + L"\\" + name;
+    const bool literal = name.back() == L'.' || name.back() == L' ' || path.size() >= MAX_PATH || IsDeviceName(name);
+    deleted.insert(literal ? L"\\\\?\\" + path : path);
+  }
+  EXPECT_EQ(byOutcome.count("leftAlone") + byOutcome.count("notScheduled"), 0u) << written;
+  EXPECT_EQ(byOutcome["deleted"], deleted) << written;
+  EXPECT_EQ(byOutcome["scheduled"], s.holdOpen ? std::set<std::wstring>{kTemp + L"\\held.tmp"} : std::set<std::wstring>{})
+      << written;
 }
 
 std::set<std::wstring> With(std::set<std::wstring> names, std::initializer_list<const wchar_t*> more) {
@@ -297,12 +411,15 @@ std::set<std::wstring> With(std::set<std::wstring> names, std::initializer_list<
 }
 
 const SScenario kScenarios[] = {
-    {.name = "SpaceNotLow", .lastCleanAgo = std::nullopt, .cleanSpace = L"1.5", .gone = {}, .timeWritten = false},
-    {.name = "NotDue", .lastCleanAgo = 5 * kDay, .gone = {}, .timeWritten = false},
+    {.name = "SpaceNotLow", .lastCleanAgo = std::nullopt, .cleanSpace = L"1.5", .gone = {}, .timeWritten = false,
+     .passOutcome = "spaceNotLow"},
+    {.name = "NotDue", .lastCleanAgo = 5 * kDay, .gone = {}, .timeWritten = false, .passOutcome = "notDue"},
     {.name = "Due", .gone = kOldUnprotected},
     {.name = "DueNeverCleanedBefore", .lastCleanAgo = std::nullopt, .gone = kOldUnprotected},
-    {.name = "EmptyTempDir", .tempDirSet = false, .gone = {}, .taskListState = "notRead", .tempDirState = "empty"},
-    {.name = "NoRegistryKey", .keyExists = false, .gone = {}, .timeWritten = false, .taskListState = "absent"},
+    {.name = "EmptyTempDir", .tempDirSet = false, .gone = {}, .taskListState = "notRead", .tempDirState = "empty",
+     .passOutcome = "noTempDir"},
+    {.name = "NoRegistryKey", .keyExists = false, .gone = {}, .timeWritten = false, .taskListState = "absent",
+     .passOutcome = "noClientKey"},
     {.name = "FileHeldOpen", .holdOpen = true, .gone = kOldUnprotected},
     {.name = "NoTaskList", .taskList = ETaskList::Absent,
      .gone = With(kOldUnprotected, {L"Movie.avi.part", L"MOVIE.nfo"}), .taskListState = "absent"},
@@ -324,7 +441,11 @@ const SScenario kScenarios[] = {
     // The profile functions hand back the first 259 characters, which name the sibling.
     {.name = "TempDirCutToItsSibling", .tempDir = kLongTemp,
      .oldFilesElsewhere = {kCutSibling + L"\\old.tmp", kLongTemp + L"\\old.tmp"}, .gone = {},
-     .taskListState = "notRead", .tempDirState = "cut"},
+     .taskListState = "notRead", .tempDirState = "cut", .passOutcome = "noTempDir"},
+    // A journal the pass cannot write changes nothing the pass does.
+    {.name = "JournalReadOnly", .gone = kOldUnprotected, .journal = EJournal::ReadOnly},
+    {.name = "JournalHeldOpen", .gone = kOldUnprotected, .journal = EJournal::HeldOpen},
+    {.name = "JournalFolderCannotBeMade", .gone = kOldUnprotected, .journal = EJournal::FolderBlocked},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, PurgeletEndToEnd, ::testing::ValuesIn(kScenarios),
