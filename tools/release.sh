@@ -9,8 +9,32 @@
 # headers, release builds map the source and build folders away, and every zip entry has the
 # commit's time, fixed attributes and a fixed place.
 #
+# Given a key, every program is signed (Authenticode, SHA-256) before it is packed, and checked:
+# the signature verifies, and apart from it the program is the one that was built and checked.
+#   PELLORIN_SIGN_PKCS12           the PKCS#12 file: the key, its certificate and their chain
+#   PELLORIN_SIGN_PASSWORD_FILE    a file holding its password (never the password itself)
+#   PELLORIN_SIGN_TIMESTAMP_URL    optional: an RFC 3161 time-stamping service; without it the
+#                                  signature carries the commit's time and is byte-reproducible
+#
 #   bash tools/release.sh          (PELLORIN_RELEASE_BUILD_DIR chooses the build folder)
 set -euo pipefail
+
+# The signing files as the caller named them, before the working folder changes.
+sign_pkcs12=${PELLORIN_SIGN_PKCS12:-}
+sign_password=${PELLORIN_SIGN_PASSWORD_FILE:-}
+sign_timestamp=${PELLORIN_SIGN_TIMESTAMP_URL:-}
+if [ -n "$sign_pkcs12$sign_password$sign_timestamp" ]; then
+  if [ -z "$sign_pkcs12" ] || [ -z "$sign_password" ]; then
+    echo "release: signing needs both PELLORIN_SIGN_PKCS12 and PELLORIN_SIGN_PASSWORD_FILE" >&2
+    exit 1
+  fi
+  for file in "$sign_pkcs12" "$sign_password"; do
+    [ -f "$file" ] && [ -r "$file" ] || { echo "release: cannot read $file" >&2; exit 1; }
+  done
+  sign_pkcs12=$(realpath -- "$sign_pkcs12")
+  sign_password=$(realpath -- "$sign_password")
+fi
+
 cd "$(dirname "$0")/.."
 root=$PWD
 
@@ -22,6 +46,8 @@ build=${PELLORIN_RELEASE_BUILD_DIR:-$root/build/release}
 dist=$root/dist
 # Entry times: the commit's own time (2000-01-01 outside a git checkout).
 stamp=$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 946684800)
+sign_when=(--time "$stamp")
+[ -z "$sign_timestamp" ] || sign_when=(--timestamp-url "$sign_timestamp")
 
 rm -rf "$dist"
 mkdir -p "$dist"
@@ -38,10 +64,26 @@ for arch in x86 x64; do
   objdump=$(sed -n 's/^CMAKE_OBJDUMP:FILEPATH=//p' "$dir/CMakeCache.txt")
   python3 tools/check_package.py --objdump "$objdump" --arch $arch "${programs[@]}"
 
+  shipped=("${programs[@]}")
+  if [ -n "$sign_pkcs12" ]; then
+    rm -rf "$dir/signed"
+    python3 tools/sign_programs.py --pkcs12 "$sign_pkcs12" --password-file "$sign_password" \
+        --out "$dir/signed" "${sign_when[@]}" "${programs[@]}"
+    shipped=()
+    unsigned=()
+    for program in "${programs[@]}"; do
+      shipped+=("$dir/signed/$(basename "$program")")
+      unsigned+=(--unsigned "$program")
+    done
+    echo "signed: $(openssl x509 -in "$dir/signed/signer.pem" -noout -subject)"
+    python3 tools/check_package.py --objdump "$objdump" --arch $arch \
+        --signer "$dir/signed/signer.pem" "${unsigned[@]}" "${shipped[@]}"
+  fi
+
   package=pellorin-$version-windows-$arch
   sed -e "s/@VERSION@/$version/g" -e "s/@ARCH@/$arch/g" tools/release-readme.txt | sed 's/$/\r/' >"$dir/README.txt"
   python3 - "$dist/$package.zip" "$stamp" "$package" \
-      "${programs[@]}" "$dir/README.txt" <<'PY'
+      "${shipped[@]}" "$dir/README.txt" <<'PY'
 import os, sys, time, zipfile
 target, stamp, folder, files = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4:]
 when = time.gmtime(max(stamp, 315532800))[:6]  # zip times start in 1980

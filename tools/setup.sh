@@ -8,7 +8,7 @@ packages=(
   g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
   g++-mingw-w64-i686-posix mingw-w64-i686-dev
   wine wine64 wine32:i386 xvfb x11-apps imagemagick fonts-wqy-microhei locales
-  python3 unzip
+  python3 unzip osslsigncode openssl
 )
 
 missing=()
