@@ -541,13 +541,6 @@ TEST_P(Crashpost, Scenario) {
 INSTANTIATE_TEST_SUITE_P(EndToEnd, Crashpost, testing::ValuesIn(Scenarios()),
                          [](const testing::TestParamInfo<SScenario>& info) { return info.param.name; });
 
-// Unix paths from the build, reached through Wine's Z: drive.
-std::wstring WindowsPath(const char* unixPath) {
-  std::wstring path = L"Z:";
-  for (const char* p = unixPath; *p; ++p) path += (*p == '/') ? L'\\' : static_cast<wchar_t>(*p);
-  return path;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
