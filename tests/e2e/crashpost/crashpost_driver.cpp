@@ -86,6 +86,12 @@ std::wstring ClassName(HWND hwnd) {
 
 std::string Utf8Of(const std::wstring& text) { return JournalText(std::u16string_view(U(text.c_str()), text.size())); }
 
+std::wstring WindowsPath(const char* unixPath) {
+  std::wstring path = L"Z:";
+  for (const char* p = unixPath; *p; ++p) path += (*p == '/') ? L'\\' : static_cast<wchar_t>(*p);
+  return path;
+}
+
 bool FileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 std::wstring ReadUtf8File(const std::wstring& path) {

@@ -80,6 +80,8 @@ std::wstring ClassName(HWND hwnd);
 std::string Utf8Of(const std::wstring& text);
 std::wstring ReadUtf8File(const std::wstring& path);
 bool FileExists(const std::wstring& path);
+// A Unix path from the build, reached through Wine's Z: drive.
+std::wstring WindowsPath(const char* unixPath);
 // Puts the recorder in place of the prefix's notepad.exe (the run loads it with
 // WINEDLLOVERRIDES=notepad.exe=n, so the file on disk is what starts).
 bool InstallNotepadRecorder();

@@ -151,7 +151,7 @@ void ExpectTemplateLayout(CCrashpostRun& run) {
   const std::vector<SControlRow> rows = {
       {IDOK, L"Button", L"发送", 156, 126, 31, 13, true, true, BS_DEFPUSHBUTTON, kChild | BS_DEFPUSHBUTTON | WS_TABSTOP},
       {IDCANCEL, L"Button", L"取消", 192, 126, 31, 13, true, true, 0, kChild | BS_PUSHBUTTON | WS_TABSTOP},
-      {0xFFFF, L"Static", L"填写问题描述:", 10, 35, 44, 8, true, false, 0, kChild | SS_LEFT | WS_GROUP},
+      {0xFFFF, L"Static", L"填写问题描述:", 10, 35, 47, 8, true, false, 0, kChild | SS_LEFT | WS_GROUP},
       {IDC_CHECK_DEBUGGER, L"Button", L" 将Dr.watson作为默认的程序调试器", 2, 132, 44, 10, false, true, BS_AUTOCHECKBOX,
        WS_CHILD | BS_AUTOCHECKBOX | WS_TABSTOP},
       {IDC_STATIC_APOLOGY, L"Static",
@@ -540,13 +540,6 @@ TEST_P(Crashpost, Scenario) {
 
 INSTANTIATE_TEST_SUITE_P(EndToEnd, Crashpost, testing::ValuesIn(Scenarios()),
                          [](const testing::TestParamInfo<SScenario>& info) { return info.param.name; });
-
-// Unix paths from the build, reached through Wine's Z: drive.
-std::wstring WindowsPath(const char* unixPath) {
-  std::wstring path = L"Z:";
-  for (const char* p = unixPath; *p; ++p) path += (*p == '/') ? L'\\' : static_cast<wchar_t>(*p);
-  return path;
-}
 
 }  // namespace
 

@@ -11,14 +11,7 @@ state=$(mktemp -d "${TMPDIR:-/tmp}/crashpost-shot.XXXXXX")
 trap '"$here/session.sh" stop "$state"; rm -rf "$state"' EXIT
 
 "$here/session.sh" start "$state"
-# The display's DPI as Windows keeps it (150 % is 144): Wine scales fonts and dialogs by it.
-(
-  . "$here/../../../cmake/wine-env.sh" "$state/prefix"
-  export HOME=$state/home
-  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
-  # Wine's desktop process, already running, would keep the old DPI: start everything afresh.
-  wineserver -k >/dev/null 2>&1 || true
-)
+"$here/session.sh" dpi "$state" "$dpi"
 app=$state/prefix/drive_c/Pellorin
 mkdir -p "$app"
 cp "$build/apps/crashpost/Crashpost.exe" "$build/apps/crashpost/Harrowick.dll" "$build/apps/crashpost/Quenlop.dll" "$app/"

@@ -3,11 +3,12 @@
 # dialog fonts are linked to a CJK font, and an Xvfb display on a free number.
 #   session.sh start STATE          make STATE/prefix (once) and start Xvfb
 #   session.sh run STATE PROG ARGS  run a Windows program there (output through a file)
+#   session.sh dpi STATE N          set the prefix's display DPI (96 is 100 %, 144 is 150 %)
 #   session.sh stop STATE           end the prefix's Wine processes and the Xvfb we started
 set -u
 action=${1:-} state=${2:-}
 if [ -z "$action" ] || [ -z "$state" ]; then
-  echo "usage: session.sh start|run|stop STATE [program args...]" >&2
+  echo "usage: session.sh start|run|dpi|stop STATE [program args... | N]" >&2
   exit 2
 fi
 shift 2
@@ -81,6 +82,18 @@ case $action in
     rm -f "$out"
     exit $rc
     ;;
+  dpi)
+    case ${1:-} in
+      '' | *[!0-9]*) echo "usage: session.sh dpi STATE N" >&2; exit 2 ;;
+    esac
+    # The DPI as Windows keeps it: Wine scales fonts and dialogs by it. Its processes read it
+    # when they start (the desktop process too, which would keep the old value), so every Wine
+    # process of the prefix is ended and the next program starts them afresh.
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >>"$state/reg.log" 2>&1 ||
+      { cat "$state/reg.log"; exit 1; }
+    wineserver -k >/dev/null 2>&1 || true
+    wineserver -w
+    ;;
   stop)
     wineserver -k >/dev/null 2>&1 || true
     if [ -f "$state/xvfb.pid" ]; then
@@ -88,5 +101,5 @@ case $action in
       rm -f "$state/xvfb.pid" "$state/display"
     fi
     ;;
-  *) echo "usage: session.sh start|run|stop STATE [program args...]" >&2; exit 2 ;;
+  *) echo "usage: session.sh start|run|dpi|stop STATE [program args... | N]" >&2; exit 2 ;;
 esac
