@@ -9,14 +9,14 @@
 
 namespace pellorin {
 
-bool CPurgeletApp::InitInstance() {
+void RunPassOnThisMachine(bool keepJournal) {
   try {
     // Without its own folder the program cannot know its settings; an ancestor folder's file
     // is not the client's word.
     const std::optional<std::u16string> folder = GetModuleFolder();
     const std::unique_ptr<ISettingsFile> settings = folder ? OpenSettingsFile(SettingsPathIn(*folder)) : NoSettingsFile();
     CTaskListNameSource names(SystemRegistry());
-    const std::unique_ptr<IPassJournal> journal = OpenPassJournal(PurgeletJournalFolder());
+    const std::unique_ptr<IPassJournal> journal = keepJournal ? OpenPassJournal(PurgeletJournalFolder()) : nullptr;
     const SCleanupEnv env{*settings,           SystemRegistry(), SystemDiskSpace(), SystemDirectoryReader(),
                           SystemFileRemover(), names,            SystemClock(),     SystemWaiter(),
                           journal.get()};
@@ -25,6 +25,10 @@ bool CPurgeletApp::InitInstance() {
     // Nobody watches a windowless program: running out of memory ends the pass quietly, with
     // the same exit code as every other pass.
   }
+}
+
+bool CPurgeletApp::InitInstance() {
+  RunPassOnThisMachine();
   return false;
 }
 

@@ -11,4 +11,10 @@ class CPurgeletApp final : public CAppBase {
   bool InitInstance() override;
 };
 
+// One pass over this machine's seams, as the program makes it: the settings beside the
+// program, the client's key and task list, the real folder. Without `keepJournal` the pass
+// leaves no record (and keeps no file as the journal's), which only the timing script wants.
+// Never throws.
+void RunPassOnThisMachine(bool keepJournal = true);
+
 }  // namespace pellorin

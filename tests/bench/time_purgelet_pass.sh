@@ -3,8 +3,9 @@
 # The time of whole Purgelet.exe passes under Wine on a temporary folder of FILES files (10,000),
 # next to a bare listing of the same folder by a program that only calls FindFirstFileW and
 # FindNextFileW. Every figure is a whole run (Wine start included) with the wineserver kept
-# running, the best of RUNS (3). Needs the windows preset built (Purgelet,
-# purgelet-timing-helper). The prefix is private and has no Z: drive.
+# running, the best of RUNS (3). The journal's cost: the same pass made by the timing helper
+# with its journal and without (--no-journal), each starting from no journal. Needs the windows
+# preset built (Purgelet, purgelet-timing-helper). The prefix is private and has no Z: drive.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=$(realpath "${1:-build/windows}")
@@ -33,6 +34,8 @@ fill() {  # fill AGE: the temporary folder afresh, every file last written AGE
   seq -f 'file-%05g.bin' 0 $((files - 1)) | (cd Temp && xargs touch -d "$1")
 }
 never_cleaned() { wine reg delete 'HKCU\Software\Trumvale\Pellorin' /v LastCleanTime /f >"$out" 2>&1 || true; }
+journal_folders() { find "$prefix/drive_c/users" -maxdepth 4 -type d -path '*/AppData/Local' 2>/dev/null; }
+no_journal() { journal_folders | while read -r local; do rm -rf "$local/Trumvale"; done; }
 timed() {  # milliseconds of one whole run
   local start end
   start=$(date +%s%N)
@@ -49,16 +52,26 @@ listed=$(tr -d '\r' <"$out")
 fill '2 days ago'
 young=$(for _ in $(seq "$runs"); do never_cleaned; timed 'C:\Pellorin\Purgelet.exe'; done | best)
 
-half=$(for _ in $(seq "$runs"); do
-  fill '40 days ago'
-  never_cleaned
-  timed 'C:\Pellorin\Purgelet.exe'
-  left=$(find Temp -type f | wc -l)
-  [ "$left" -eq $((files / 2)) ] || { echo "expected $((files / 2)) files left, found $left" >&2; exit 1; }
-done | best)
+half_pass() {  # half_pass PROGRAM [ARGS...]: best of RUNS passes that delete half the files
+  for _ in $(seq "$runs"); do
+    fill '40 days ago'
+    never_cleaned
+    no_journal
+    timed "$@"
+    left=$(find Temp -type f | wc -l)
+    [ "$left" -eq $((files / 2)) ] || { echo "expected $((files / 2)) files left, found $left" >&2; exit 1; }
+  done | best
+}
+half=$(half_pass 'C:\Pellorin\Purgelet.exe')
+journal_bytes=$(journal_folders | while read -r local; do cat "$local"/Trumvale/Pellorin/*.jsonl 2>/dev/null; done | wc -c)
+with_journal=$(half_pass 'C:\Pellorin\purgelet-timing-helper.exe' pass)
+without_journal=$(half_pass 'C:\Pellorin\purgelet-timing-helper.exe' pass --no-journal)
 
 wineserver -k >/dev/null 2>&1 || true
 echo "folder of $files files, best of $runs whole runs under Wine:"
 printf '  %-62s %6s ms\n' "bare listing (FindFirstFileW/FindNextFileW, $listed)" "$list"
 printf '  %-62s %6s ms\n' "Purgelet pass, all files young (scan only)" "$young"
 printf '  %-62s %6s ms\n' "Purgelet pass, all old, $((files / 2)) protected by tasks, $((files / 2)) deleted" "$half"
+printf '  %-62s %6s ms\n' "  the same pass by the timing helper, with its journal" "$with_journal"
+printf '  %-62s %6s ms\n' "  the same pass by the timing helper, without a journal" "$without_journal"
+echo "  journal written by one such pass: $journal_bytes bytes"

@@ -5,9 +5,14 @@
 //   purgelet-timing-helper tasklist FILE N   a task list whose N tasks each name one file
 //                                            "file-<even number>.bin", protecting every other
 //                                            file of the timing folder
+//   purgelet-timing-helper pass [--no-journal]
+//                                            one pass as Purgelet.exe makes it, from this
+//                                            program's folder; --no-journal leaves no record,
+//                                            to show what the journal costs
 #include <cstdio>
 #include <string>
 
+#include "cleanup/purgelet_app.h"
 #include "platform/win/win32.h"
 #include "tests/e2e/purgelet/sample_client.h"
 
@@ -34,6 +39,10 @@ int wmain(int argc, wchar_t** argv) {
     }
     return sample::WriteBytes(argv[2], sample::FileLinkTaskList(names)) ? 0 : 1;
   }
-  std::fprintf(stderr, "usage: purgelet-timing-helper list FOLDER | tasklist FILE N\n");
+  if (command == L"pass" && (argc == 2 || (argc == 3 && std::wstring(argv[2]) == L"--no-journal"))) {
+    pellorin::RunPassOnThisMachine(argc == 2);
+    return 0;
+  }
+  std::fprintf(stderr, "usage: purgelet-timing-helper list FOLDER | tasklist FILE N | pass [--no-journal]\n");
   return 2;
 }
