@@ -13,6 +13,7 @@ using Args = std::vector<std::u16string>;
 int RunLinkCommand(const Args& args, std::FILE* in, std::FILE* out, std::FILE* err);
 int RunTaskListCommand(const Args& args, std::FILE* in, std::FILE* out, std::FILE* err);
 int RunPlanCommand(const Args& args, std::FILE* in, std::FILE* out, std::FILE* err);
+int RunHistoryCommand(const Args& args, std::FILE* in, std::FILE* out, std::FILE* err);
 
 // Usage errors: one line on stderr, exit code 2.
 int UsageError(std::FILE* err, const char* message);

@@ -1,4 +1,5 @@
-// purgelet-inspect: read-only views of the link parser, the task list and the cleanup plan.
+// purgelet-inspect: read-only views of the link parser, the task list, the cleanup plan and the
+// journal of past passes.
 #include <cstdio>
 #include <string>
 
@@ -14,7 +15,8 @@ using namespace pellorin;
 namespace {
 
 constexpr const char* kUsage =
-    "usage: purgelet-inspect link [--utf16-hex] | tasklist FILE | plan [--json] [options]";
+    "usage: purgelet-inspect link [--utf16-hex] | tasklist FILE | plan [--json] [options] | "
+    "history [--json] [--file FILE] [--last N]";
 
 int Dispatch(const Args& all) {
   // Lines must reach us byte for byte: a carriage return belongs to the text.
@@ -27,6 +29,7 @@ int Dispatch(const Args& all) {
   if (all[0] == u"link") return RunLinkCommand(rest, stdin, stdout, stderr);
   if (all[0] == u"tasklist") return RunTaskListCommand(rest, stdin, stdout, stderr);
   if (all[0] == u"plan") return RunPlanCommand(rest, stdin, stdout, stderr);
+  if (all[0] == u"history") return RunHistoryCommand(rest, stdin, stdout, stderr);
   return UsageError(stderr, kUsage);
 }
 
