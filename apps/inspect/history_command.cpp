@@ -189,7 +189,8 @@ std::string FileStateText(const SFileRead& f) {
     case EFileState::Unreadable: return "there, but cannot be read" + error;
     case EFileState::Read: break;
   }
-  const std::string counts = std::to_string(f.bytes) + " bytes, " + std::to_string(f.lines) + " lines";
+  const std::string counts = std::to_string(f.bytes) + (f.bytes == 1 ? " byte, " : " bytes, ") +
+                             std::to_string(f.lines) + (f.lines == 1 ? " line" : " lines");
   return f.readFailed ? "a read failed after " + counts : counts;
 }
 
