@@ -10,9 +10,15 @@ namespace pellorin {
 
 using Args = std::vector<std::u16string>;
 
+using InspectCommandFunction = int (*)(const Args& args, std::FILE* in, std::FILE* out, std::FILE* err);
+
 int RunLinkCommand(const Args& args, std::FILE* in, std::FILE* out, std::FILE* err);
 int RunTaskListCommand(const Args& args, std::FILE* in, std::FILE* out, std::FILE* err);
 int RunPlanCommand(const Args& args, std::FILE* in, std::FILE* out, std::FILE* err);
+int RunHistoryCommand(const Args& args, std::FILE* in, std::FILE* out, std::FILE* err);
+
+// The whole program: all its arguments, the command's name first; also help and --version.
+int RunInspect(const Args& all, std::FILE* in, std::FILE* out, std::FILE* err);
 
 // Usage errors: one line on stderr, exit code 2.
 int UsageError(std::FILE* err, const char* message);

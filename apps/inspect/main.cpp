@@ -1,4 +1,5 @@
-// purgelet-inspect: read-only views of the link parser, the task list and the cleanup plan.
+// purgelet-inspect: read-only views of the link parser, the task list, the cleanup plan and the
+// journal of past passes.
 #include <cstdio>
 #include <string>
 
@@ -13,21 +14,13 @@ using namespace pellorin;
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: purgelet-inspect link [--utf16-hex] | tasklist FILE | plan [--json] [options]";
-
 int Dispatch(const Args& all) {
   // Lines must reach us byte for byte: a carriage return belongs to the text.
 #ifdef _WIN32
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
 #endif
-  if (all.empty()) return UsageError(stderr, kUsage);
-  const Args rest(all.begin() + 1, all.end());
-  if (all[0] == u"link") return RunLinkCommand(rest, stdin, stdout, stderr);
-  if (all[0] == u"tasklist") return RunTaskListCommand(rest, stdin, stdout, stderr);
-  if (all[0] == u"plan") return RunPlanCommand(rest, stdin, stdout, stderr);
-  return UsageError(stderr, kUsage);
+  return RunInspect(all, stdin, stdout, stderr);
 }
 
 }  // namespace

@@ -1,0 +1,244 @@
+// purgelet-inspect history [--json] [--file FILE] [--last N]
+// What the passes recorded in Purgelet's journal did, newest first: when (UTC, and the local
+// time the pass saw), where it stopped or what it did, the task list's state, the files and bytes
+// it deleted, scheduled for the next start and left, and how far a pass came that has no end
+// record. It reads the older journal file first, then the current one; a pass whose records
+// straddle a rotation is one pass.
+//
+// By default it reads Purgelet's own journal (purgelet-journal.1.jsonl, then
+// purgelet-journal.jsonl, in Trumvale\Pellorin under the user's local application data folder).
+// --file FILE reads FILE instead, after its older file when FILE's name ends in .jsonl
+// (x.jsonl: x.1.jsonl). --last N shows only the N newest passes.
+//
+// --json writes the records themselves as JSON Lines: passes newest first, each pass's records
+// in the order written, each in the form of apps/inspect/json_writer.h. A damaged line becomes
+//   {"time":n|null,"offset":n|null,"pass":s|null,"event":"damaged","file":s,"line":n,
+//    "damage":"empty"|"cut"|"malformed"|"tooLong"|"notRecord","reason":s,"bytes":n,"head":s}
+// (time, offset and pass where the part before the damage held them; head: its first bytes),
+// in the place of its pass where it names one. Past kDamagedLinesKept damaged lines of one pass
+// (or one run of lines that name none), one line counts the rest:
+//   {"time":null,"offset":null,"pass":s|null,"event":"damaged","damage":"notListed","lines":n}
+//
+// Exit codes: 0 when the journal was read, also when it is empty or not there ("no passes
+// recorded") and when lines of it are damaged; 1 when a journal file is there but cannot be read
+// (held open, access denied, a folder, a read error), or there is no local application data
+// folder to look in: what could be read is still shown; 2 for wrong usage.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "apps/inspect/history_forms.h"
+#include "apps/inspect/inspect.h"
+#include "apps/inspect/journal_history.h"
+#include "cleanup/pass_journal.h"
+#include "codec/text_codecs.h"
+#include "platform/read_only_file.h"
+
+namespace pellorin {
+
+namespace {
+
+constexpr const char* kUsage = "usage: purgelet-inspect history [--json] [--file FILE] [--last N]";
+constexpr std::size_t kReadChunk = 1 << 16;
+
+struct SOptions {
+  bool json = false;
+  std::u16string file;
+  std::size_t last = 0;  // 0: all
+};
+
+bool ParseCount(const std::u16string& text, std::size_t* value) {
+  if (text.empty()) return false;
+  std::size_t number = 0;
+  for (char16_t c : text) {
+    if (c < u'0' || c > u'9') return false;
+    const std::size_t digit = static_cast<std::size_t>(c - u'0');
+    if (number > (SIZE_MAX - digit) / 10) return false;
+    number = number * 10 + digit;
+  }
+  *value = number;
+  return number != 0;
+}
+
+bool ParseOptions(const Args& args, SOptions* options) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::u16string& arg = args[i];
+    if (arg == u"--json") {
+      options->json = true;
+      continue;
+    }
+    if (i + 1 >= args.size()) return false;
+    const std::u16string& value = args[++i];
+    if (arg == u"--file" && !value.empty()) options->file = value;
+    else if (arg == u"--last" && ParseCount(value, &options->last)) continue;
+    else return false;
+  }
+  return true;
+}
+
+bool EndsWithJsonl(const std::u16string& path) {
+  static constexpr std::u16string_view kExtension = u".jsonl";
+  if (path.size() < kExtension.size()) return false;
+  for (std::size_t i = 0; i < kExtension.size(); ++i) {
+    char16_t c = path[path.size() - kExtension.size() + i];
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    if (c != kExtension[i]) return false;
+  }
+  return true;
+}
+
+// The files to read, older first.
+std::vector<std::u16string> JournalFiles(const SOptions& options) {
+  if (!options.file.empty()) {
+    if (!EndsWithJsonl(options.file)) return {options.file};
+    const std::size_t stem = options.file.size() - 6;
+    return {options.file.substr(0, stem) + u".1" + options.file.substr(stem), options.file};
+  }
+  const std::optional<std::u16string> folder = PurgeletJournalFolder();
+  if (!folder) return {};
+  return {*folder + u"\\" + kOlderJournalFileName, *folder + u"\\" + kJournalFileName};
+}
+
+enum class EFileState { Missing, Read, Unreadable };
+
+struct SFileRead {
+  std::u16string path;
+  EFileState state = EFileState::Missing;
+  std::uint32_t error = 0;
+  bool readFailed = false;  // opened, but a read failed part-way
+  std::uint64_t bytes = 0;
+  std::uint64_t lines = 0;
+};
+
+// Splits the file into lines as it reads it; a line longer than any record is not kept whole,
+// only its head, so no line costs more memory than kMaxJournalLineBytes.
+class CLineSplitter {
+ public:
+  CLineSplitter(CJournalHistory& history, std::size_t file) : history_(history), file_(file) {}
+
+  void Feed(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const std::size_t lf = bytes.find('\n');
+      Append(bytes.substr(0, lf));
+      if (lf == std::string_view::npos) return;
+      Finish();
+      bytes.remove_prefix(lf + 1);
+    }
+  }
+
+  // The last line, which has no line feed when the file was cut.
+  std::uint64_t End() {
+    if (length_ != 0) Finish();
+    return lines_;
+  }
+
+ private:
+  void Append(std::string_view part) {
+    length_ += part.size();
+    if (length_ <= kMaxJournalLineBytes) {
+      line_.append(part);
+    } else if (line_.size() < kDamagedHeadBytes) {
+      line_.append(part.substr(0, kDamagedHeadBytes - line_.size()));
+    } else if (line_.size() > kDamagedHeadBytes) {
+      line_.resize(kDamagedHeadBytes);
+    }
+  }
+
+  void Finish() {
+    const SLinePlace place{file_, ++lines_};
+    if (length_ > kMaxJournalLineBytes) history_.AddTooLongLine(length_, line_, place);
+    else history_.AddLine(line_, place);
+    line_.clear();
+    length_ = 0;
+  }
+
+  CJournalHistory& history_;
+  std::size_t file_;
+  std::string line_;
+  std::uint64_t length_ = 0;
+  std::uint64_t lines_ = 0;
+};
+
+SFileRead ReadJournalFile(const std::u16string& path, CJournalHistory& history) {
+  SFileRead read;
+  read.path = path;
+  CReadOnlyFile file;
+  if (!file.Open(path)) {
+    read.state = file.Missing() ? EFileState::Missing : EFileState::Unreadable;
+    read.error = file.OpenError();
+    return read;
+  }
+  read.state = EFileState::Read;
+  CLineSplitter lines(history, history.AddFile(path));
+  std::string chunk(kReadChunk, '\0');
+  for (;;) {
+    const std::size_t got = file.Read(chunk.data(), chunk.size());
+    read.bytes += got;
+    lines.Feed(std::string_view(chunk.data(), got));
+    if (got < chunk.size()) break;
+  }
+  read.lines = lines.End();
+  read.readFailed = file.ReadFailed();
+  return read;
+}
+
+std::string FileStateText(const SFileRead& f) {
+  const std::string error = f.error != 0 ? " (error " + std::to_string(f.error) + ")" : "";
+  switch (f.state) {
+    case EFileState::Missing: return "not there";
+    case EFileState::Unreadable: return "there, but cannot be read" + error;
+    case EFileState::Read: break;
+  }
+  const std::string counts = std::to_string(f.bytes) + (f.bytes == 1 ? " byte, " : " bytes, ") +
+                             std::to_string(f.lines) + (f.lines == 1 ? " line" : " lines");
+  return f.readFailed ? "a read failed after " + counts : counts;
+}
+
+bool Failed(const SFileRead& f) { return f.state == EFileState::Unreadable || f.readFailed; }
+
+std::string Header(const std::vector<SFileRead>& files, const CJournalHistory& history, std::size_t shown) {
+  std::string t = "journal files, older first:\n";
+  for (const SFileRead& f : files) t += "  " + PrintableText(ToUtf8Text(f.path)) + ": " + FileStateText(f) + "\n";
+  const std::size_t passes = history.passCount();
+  if (passes == 0) return t + "no passes recorded\n";
+  t += std::to_string(passes) + (passes == 1 ? " pass" : " passes") + " recorded";
+  if (shown < passes) t += ", the " + std::to_string(shown) + " newest";
+  return t + ", newest first\n";
+}
+
+}  // namespace
+
+int RunHistoryCommand(const Args& args, std::FILE*, std::FILE* out, std::FILE* err) {
+  SOptions options;
+  if (!ParseOptions(args, &options)) return UsageError(err, kUsage);
+  const std::vector<std::u16string> paths = JournalFiles(options);
+  if (paths.empty()) {
+    std::fprintf(err, "purgelet-inspect history: there is no local application data folder to find the journal in; "
+                      "name the journal with --file\n");
+    return 1;
+  }
+  CJournalHistory history(options.json);
+  std::vector<SFileRead> files;
+  int code = 0;
+  for (const std::u16string& path : paths) {
+    files.push_back(ReadJournalFile(path, history));
+    if (!Failed(files.back())) continue;
+    std::fprintf(err, "purgelet-inspect history: %s: %s\n", PrintableText(ToUtf8Text(path)).c_str(),
+                 FileStateText(files.back()).c_str());
+    code = 1;
+  }
+  const std::vector<const SPassHistory*> entries = NewestEntries(history, options.last);
+  std::string text;
+  if (options.json) {
+    text = HistoryJson(entries);
+  } else {
+    std::size_t shown = 0;
+    for (const SPassHistory* p : entries) shown += p->id.empty() ? 0 : 1;
+    text = Header(files, history, shown);
+    if (!entries.empty()) text += "\n" + HistoryText(history, entries);
+  }
+  std::fwrite(text.data(), 1, text.size(), out);
+  return code;
+}
+
+}  // namespace pellorin

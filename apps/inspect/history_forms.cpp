@@ -1,0 +1,269 @@
+#include "apps/inspect/history_forms.h"
+
+#include <ctime>
+
+#include "apps/inspect/json_writer.h"
+#include "codec/text_codecs.h"
+#include "platform/clock.h"
+#include "platform/time64.h"
+#include "platform/text/utf8.h"
+
+namespace pellorin {
+
+namespace {
+
+// The width of the labels of a pass's block.
+constexpr std::size_t kLabel = 13;
+
+std::string Printable(std::u16string_view text) { return PrintableText(ToUtf8Text(text)); }
+
+// 1234567 -> "1,234,567"
+std::string Grouped(std::uint64_t n) {
+  const std::string digits = std::to_string(n);
+  std::string out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i != 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
+std::string Signed(std::int64_t n) {
+  return n < 0 ? "-" + Grouped(0 - static_cast<std::uint64_t>(n)) : Grouped(static_cast<std::uint64_t>(n));
+}
+
+std::string Files(std::uint64_t n) { return Grouped(n) + (n == 1 ? " file" : " files"); }
+std::string Bytes(std::uint64_t n) { return Grouped(n) + (n == 1 ? " byte" : " bytes"); }
+std::string FilesAndBytes(const SFileCount& c) { return Files(c.files) + ", " + Bytes(c.bytes); }
+template <typename T>
+std::string OrUnknown(const std::optional<T>& n, std::string (*show)(T)) {
+  return n ? show(*n) : "?";
+}
+
+std::string Line(std::string_view label, const std::string& text) {
+  std::string out = "  ";
+  out += label;
+  out.append(label.size() < kLabel ? kLabel - label.size() : 1, ' ');
+  return out + text + "\n";
+}
+
+std::string FileName(std::u16string_view path) {
+  const std::size_t slash = path.find_last_of(u"\\/");
+  return Printable(slash == std::u16string_view::npos ? path : path.substr(slash + 1));
+}
+
+// "UTC+08:00"; seconds only where the zone has them.
+std::string ZoneText(std::int64_t offset) {
+  const std::uint64_t size = offset < 0 ? 0 - static_cast<std::uint64_t>(offset) : static_cast<std::uint64_t>(offset);
+  char text[64];
+  std::snprintf(text, sizeof text, "UTC%c%02llu:%02llu", offset < 0 ? '-' : '+',
+                static_cast<unsigned long long>(size / 3600), static_cast<unsigned long long>(size / 60 % 60));
+  std::string out = text;
+  if (size % 60 != 0) {
+    std::snprintf(text, sizeof text, ":%02llu", static_cast<unsigned long long>(size % 60));
+    out += text;
+  }
+  return out;
+}
+
+// "2026-12-17 07:43:30 UTC (2026-12-17 15:43:30 local time, UTC+08:00)": the record's own
+// offset gives the local time the pass saw, whatever the zone of the one who reads it now.
+std::string WhenText(const std::optional<std::int64_t>& time, const std::optional<std::int64_t>& offset) {
+  if (!time) return "at an unknown time";
+  std::string out = UtcText(*time);
+  if (!offset) return out;
+  const bool fits = *offset >= 0 ? *time <= INT64_MAX - *offset : *time >= INT64_MIN - *offset;
+  std::tm fields{};
+  char local[64];
+  if (fits && GmTime64(*time + *offset, &fields) &&
+      std::strftime(local, sizeof local, "%Y-%m-%d %H:%M:%S", &fields) != 0) {
+    out += " (" + std::string(local) + " local time, " + ZoneText(*offset) + ")";
+  }
+  return out;
+}
+
+std::string OutcomeText(const SPassOutcome& p) {
+  const std::string freeSpace =
+      OrUnknown(p.freeBytes, &Bytes) + " free, threshold " + OrUnknown(p.thresholdBytes, &Grouped);
+  const std::string days = OrUnknown(p.daysSince, &Signed) + " days since the last cleanup, CleanTime " +
+                           OrUnknown(p.cleanTimeDays, &Signed) + " days";
+  if (p.outcome == u"spaceNotLow") return "stopped: space not low (" + freeSpace + ")";
+  if (p.outcome == u"notDue") return "stopped: not due (" + days + ")";
+  if (p.outcome == u"noClientKey") return "stopped: no client key (the client's registry key is not there)";
+  if (p.outcome == u"ran") return "cleanup ran (" + freeSpace + "; " + days + ")";
+  if (p.outcome == u"noTempDir") {
+    const std::u16string state = p.tempDirState.value_or(u"");
+    if (state == u"empty") return "nothing to clean: TempDir is empty";
+    if (state == u"cut") return "nothing to clean: TempDir fills 259 characters, maybe cut, so it was not listed";
+    if (state == u"noSettings") return "nothing to clean: no settings file (this program's path was too long)";
+    if (state == u"set") return "nothing to clean: TempDir could not be listed";
+    return "nothing to clean: no TempDir";
+  }
+  return "outcome " + Printable(p.outcome);
+}
+
+std::string TaskListText(const SPassDecision& d) {
+  std::string out = Printable(d.taskList);
+  std::string why;
+  if (d.taskListReason) why = Printable(*d.taskListReason);
+  if (d.taskListError) why += (why.empty() ? "" : ", ") + ("error " + std::to_string(*d.taskListError));
+  if (d.taskListTries && *d.taskListTries > 1) why += (why.empty() ? "" : ", ") + Grouped(*d.taskListTries) + " tries";
+  if (!why.empty()) out += " (" + why + ")";
+  if (d.taskList == u"read" || d.taskList == u"damaged") out += ", " + OrUnknown(d.names, &Grouped) + " names";
+  if (d.taskList == u"absent") out += ": nothing is protected";
+  if (d.taskList == u"unreadable" || d.taskList == u"damaged") out += ": every old file is kept";
+  return out;
+}
+
+// "delete 5 files, 1,234 bytes; keep 3 by name, 2 young"
+std::string DecisionText(const SPassDecision& d) {
+  // By kJournalFates, after "delete".
+  static constexpr const char* kKept[] = {nullptr,       "by name", "by the task list", "as the journal",
+                                          "unreachable", "young",   "undated",          "subfolder"};
+  std::string out = "delete " + OrUnknown(d.deleteFiles, &Files) + ", " + OrUnknown(d.deleteBytes, &Bytes);
+  std::string kept;
+  for (std::size_t i = 1; i < kJournalFates.size(); ++i) {
+    if (!d.fates[i] || *d.fates[i] == 0) continue;
+    const bool plural = i + 1 == kJournalFates.size() && *d.fates[i] != 1;
+    kept += (kept.empty() ? "; keep " : ", ") + Grouped(*d.fates[i]) + " " + kKept[i] + (plural ? "s" : "");
+  }
+  return out + kept;
+}
+
+std::string UndeletedText(const SUndeletedFile& f) {
+  std::string out = Printable(f.outcome) + "  " + Printable(f.path);
+  std::string errors;
+  if (f.error) errors = "error " + std::to_string(*f.error);
+  if (f.scheduleError) errors += (errors.empty() ? "" : ", ") + ("schedule error " + std::to_string(*f.scheduleError));
+  return errors.empty() ? out : out + " (" + errors + ")";
+}
+
+std::string DamagedLinesText(const CJournalHistory& history, const SPassHistory& p) {
+  const std::vector<std::u16string>& files = history.files();
+  std::string out;
+  for (const SDamagedLine& d : p.damaged) {
+    const std::string file = d.place.file < files.size() ? FileName(files[d.place.file]) : "?";
+    out += Line("damaged", "line " + Grouped(d.place.line) + " of " + file + ": " + d.reason);
+    if (!d.head.empty()) out += Line("", PrintableText(d.head) + (d.bytes > d.head.size() ? "..." : ""));
+  }
+  if (p.damagedNotKept != 0) out += Line("", "and " + Grouped(p.damagedNotKept) + " more damaged lines");
+  return out;
+}
+
+// How far a pass came that has no `end` record.
+std::string UnfinishedText(const SPassHistory& p) {
+  if (!p.decision && p.plannedFiles == 0 && p.deletionCalls == 0) {
+    return "no end record: it stopped or died before it decided";
+  }
+  const std::uint64_t planned = p.decision && p.decision->deleteFiles ? *p.decision->deleteFiles : p.plannedFiles;
+  return "no end record: " + Grouped(p.deletionCalls) + " of " + Files(planned) +
+         " planned had their deletion call; it stopped or died after that";
+}
+
+std::string PassText(const CJournalHistory& history, const SPassHistory& p) {
+  std::string t = "pass " + Printable(p.id) + ", " + WhenText(p.time, p.offset) + "\n";
+  if (p.pass) {
+    t += Line("outcome", OutcomeText(*p.pass));
+    if (p.pass->tempDir && !p.pass->tempDir->empty()) t += Line("TempDir", Printable(*p.pass->tempDir));
+  } else {
+    t += Line("outcome", "? (its pass record is not in the journal: rotated out, or damaged)");
+  }
+  if (p.decision) {
+    t += Line("task list", TaskListText(*p.decision));
+    t += Line("set out to", DecisionText(*p.decision));
+  }
+  // The end record has the totals; without it, what the deletion records say so far.
+  const bool cleaned = p.end || p.decision || p.deletionCalls != 0 || p.plannedFiles != 0;
+  if (cleaned) {
+    t += Line("deleted", FilesAndBytes(p.end ? p.end->deleted : p.deleted));
+    t += Line("scheduled", FilesAndBytes(p.end ? p.end->scheduled : p.scheduled) + " (deleted at the next start)");
+    t += Line("left", FilesAndBytes(p.end ? p.end->left : p.left));
+    for (const SUndeletedFile& f : p.undeleted) t += Line("", UndeletedText(f));
+    if (p.undeletedNotShown != 0) {
+      t += Line("", "and " + Files(p.undeletedNotShown) + " more not deleted (see --json)");
+    }
+  }
+  if (p.end) {
+    const std::optional<std::int64_t>& written = p.end->lastCleanTime;
+    t += Line("finished", "LastCleanTime " +
+                              (written ? std::to_string(*written) + " (" + UtcText(*written) + ")" : std::string("?")) +
+                              " written");
+  } else if (cleaned || (p.pass && p.pass->outcome == u"ran")) {
+    t += Line("UNFINISHED", UnfinishedText(p));
+  }
+  if (p.otherRecords != 0) t += Line("", Grouped(p.otherRecords) + " records of an unknown event");
+  return t + DamagedLinesText(history, p);
+}
+
+}  // namespace
+
+std::string PrintableText(std::string_view bytes) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(bytes.size());
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  for (std::size_t i = 0; i < bytes.size();) {
+    const unsigned char b = data[i];
+    std::size_t length = 1;
+    char32_t codePoint = b;
+    if (b >= 0x80) {
+      length = Utf8SequenceLength(data + i, bytes.size() - i);
+      if (length == 0 || !DecodeUtf8Sequence(data + i, length, &codePoint) || IsSurrogate(codePoint)) length = 0;
+    }
+    // C0 and C1 controls and DEL, and bytes that lead no character, are escaped.
+    if (length == 0 || codePoint < 0x20 || codePoint == 0x7F || (codePoint >= 0x80 && codePoint < 0xA0)) {
+      const std::size_t escaped = length == 0 ? 1 : length;
+      for (std::size_t k = 0; k < escaped; ++k) {
+        out += "\\x";
+        out += kHex[data[i + k] >> 4];
+        out += kHex[data[i + k] & 0xF];
+      }
+      i += escaped;
+      continue;
+    }
+    out.append(bytes.substr(i, length));
+    i += length;
+  }
+  return out;
+}
+
+std::vector<const SPassHistory*> NewestEntries(const CJournalHistory& history, std::size_t passes) {
+  std::vector<const SPassHistory*> out;
+  std::size_t taken = 0;
+  const std::vector<SPassHistory>& entries = history.entries();
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+    if (passes != 0 && taken == passes) break;
+    if (!it->id.empty()) ++taken;
+    out.push_back(&*it);
+  }
+  return out;
+}
+
+std::string HistoryText(const CJournalHistory& history, const std::vector<const SPassHistory*>& entries) {
+  std::string t;
+  for (const SPassHistory* p : entries) {
+    if (!t.empty()) t += "\n";
+    if (p->id.empty()) {
+      t += "damaged lines that name no pass\n" + DamagedLinesText(history, *p);
+    } else {
+      t += PassText(history, *p);
+    }
+  }
+  return t;
+}
+
+std::string HistoryJson(const std::vector<const SPassHistory*>& entries) {
+  std::string j;
+  for (const SPassHistory* p : entries) {
+    for (const std::string& record : p->records) j += record + "\n";
+    if (p->damagedNotKept != 0) {
+      j += "{\"time\":null,\"offset\":null,\"pass\":";
+      if (p->id.empty()) j += "null";
+      else AppendJsonString(j, p->id);
+      j += ",\"event\":\"damaged\",\"damage\":\"notListed\",\"lines\":" + std::to_string(p->damagedNotKept) + "}\n";
+    }
+  }
+  return j;
+}
+
+}  // namespace pellorin

@@ -1,0 +1,26 @@
+// The two forms of `purgelet-inspect history`: a block of text per pass for people, and the
+// journal's records as JSON Lines for programs. Both show passes newest first.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "apps/inspect/journal_history.h"
+
+namespace pellorin {
+
+// The newest `passes` passes (all when 0), newest first, with the damaged lines that name no
+// pass and were read after the oldest of them.
+std::vector<const SPassHistory*> NewestEntries(const CJournalHistory& history, std::size_t passes);
+
+// One block per entry, a blank line between them.
+std::string HistoryText(const CJournalHistory& history, const std::vector<const SPassHistory*>& entries);
+// Each entry's lines in the order written (the history must have kept them).
+std::string HistoryJson(const std::vector<const SPassHistory*>& entries);
+
+// Text from a file shown to people: valid UTF-8 stays, control characters and bytes that are
+// not UTF-8 become \xNN, so no line can steer the terminal it is shown on.
+std::string PrintableText(std::string_view bytes);
+
+}  // namespace pellorin
