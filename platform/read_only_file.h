@@ -1,6 +1,6 @@
 // A file opened for sequential reading and nothing else. On Windows the open takes the file
-// exclusively (no sharing), so the client cannot rewrite it under us and we never read a
-// file the client still holds open.
+// exclusively (no sharing) by default, so the client cannot rewrite it under us and we never
+// read a file the client still holds open.
 #pragma once
 
 #include <cstddef>
@@ -16,8 +16,10 @@ class CReadOnlyFile {
   CReadOnlyFile(const CReadOnlyFile&) = delete;
   CReadOnlyFile& operator=(const CReadOnlyFile&) = delete;
 
-  // Opens an existing regular file; false (and closed) when it cannot be opened.
-  bool Open(const std::u16string& path);
+  // Opens an existing regular file; false (and closed) when it cannot be opened. With
+  // `besideWriters` others may go on reading, appending to, renaming or deleting it meanwhile
+  // (a journal read while a pass writes it), and the open is not refused for their sake.
+  bool Open(const std::u16string& path, bool besideWriters = false);
   bool IsOpen() const { return handle_ != kInvalidHandle; }
   void Close();
   // After a failed Open: true when there is no such file (nor, maybe, a folder on its way),

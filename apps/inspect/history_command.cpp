@@ -163,7 +163,8 @@ SFileRead ReadJournalFile(const std::u16string& path, CJournalHistory& history) 
   SFileRead read;
   read.path = path;
   CReadOnlyFile file;
-  if (!file.Open(path)) {
+  // Shared, so that a pass can go on appending to it (or turn it over) while it is read.
+  if (!file.Open(path, true)) {
     read.state = file.Missing() ? EFileState::Missing : EFileState::Unreadable;
     read.error = file.OpenError();
     return read;

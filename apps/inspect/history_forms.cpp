@@ -188,7 +188,8 @@ std::string PassText(const CJournalHistory& history, const SPassHistory& p) {
     t += Line("finished", "LastCleanTime " +
                               (written ? std::to_string(*written) + " (" + UtcText(*written) + ")" : std::string("?")) +
                               " written");
-  } else if (cleaned || (p.pass && p.pass->outcome == u"ran")) {
+  } else if (cleaned || (p.pass && (p.pass->outcome == u"ran" || p.pass->outcome == u"noTempDir"))) {
+    // Both write LastCleanTime, and an `end` record after it.
     t += Line("UNFINISHED", UnfinishedText(p));
   }
   if (p.otherRecords != 0) t += Line("", Grouped(p.otherRecords) + " records of an unknown event");

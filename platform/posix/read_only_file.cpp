@@ -14,7 +14,7 @@ namespace pellorin {
 
 CReadOnlyFile::~CReadOnlyFile() { Close(); }
 
-bool CReadOnlyFile::Open(const std::u16string& path) {
+bool CReadOnlyFile::Open(const std::u16string& path, bool) {
   Close();
   // A NUL inside the text would silently open a different, shorter path.
   if (path.find(u'\0') != std::u16string::npos) return false;

@@ -13,9 +13,10 @@ CAppendFile::~CAppendFile() { Close(); }
 bool CAppendFile::Open(const std::u16string& path) {
   Close();
   if (path.empty() || path.find(u'\0') != std::u16string::npos) return false;
-  // FILE_APPEND_DATA alone: every write lands at the end, whoever else appends.
-  HANDLE h = CreateFileW(W(path), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                         nullptr);
+  // FILE_APPEND_DATA alone: every write lands at the end, whoever else appends. Readers and
+  // other appenders may hold it meanwhile.
+  HANDLE h = CreateFileW(W(path), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
   handle_ = reinterpret_cast<std::intptr_t>(h);
   LARGE_INTEGER size{};

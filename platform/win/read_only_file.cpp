@@ -12,11 +12,12 @@ HANDLE AsHandle(std::intptr_t h) { return reinterpret_cast<HANDLE>(h); }
 
 CReadOnlyFile::~CReadOnlyFile() { Close(); }
 
-bool CReadOnlyFile::Open(const std::u16string& path) {
+bool CReadOnlyFile::Open(const std::u16string& path, bool besideWriters) {
   Close();
   // A NUL inside the text would silently open a different, shorter path.
   if (path.find(u'\0') != std::u16string::npos) return false;
-  HANDLE h = CreateFileW(W(path), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const DWORD share = besideWriters ? FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE : 0;
+  HANDLE h = CreateFileW(W(path), GENERIC_READ, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     // Only these two say that nothing is there; a sharing violation or access denied means
     // the file exists and someone else decides about it.
