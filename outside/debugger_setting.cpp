@@ -7,7 +7,15 @@
 
 namespace {
 
-constexpr REGSAM kView = KEY_WOW64_64KEY;
+// The registry view of the process the module is loaded into (no KEY_WOW64_* flag). On 64-bit
+// Windows each architecture has its own post-mortem debugger: the system reads AeDebug from the
+// 32-bit view (Wow6432Node) when a 32-bit program crashes and from the 64-bit view for a 64-bit
+// one. A module loaded into a 32-bit Crashpost thus reports and sets the debugger of 32-bit
+// programs, Crashpost's own kind, and keeps its saved copy in that same view, so that turning
+// Dr. Watson off puts back exactly what turning it on replaced. Forcing the 64-bit view from a
+// 32-bit process would tick the check box by, and change, a debugger that no crash of its own
+// kind ever starts.
+constexpr REGSAM kView = 0;
 
 class CKey {
  public:

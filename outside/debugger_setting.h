@@ -7,7 +7,9 @@
 // under HKLM\Software\Trumvale\Harrowick\PreviousDebugger; turning it off puts them back and
 // removes the saved copy. Turning it on twice keeps the first saved copy, so the debugger from
 // before Dr. Watson is never lost. Without a saved copy, turning it off removes the Debugger
-// value, so that no Dr. Watson command stays behind.
+// value, so that no Dr. Watson command stays behind. Both keys are read and written in the
+// registry view of the loading process's own architecture (Wow6432Node for a 32-bit one on
+// 64-bit Windows).
 #pragma once
 
 #include <string>

@@ -5,7 +5,6 @@
 // exactly the files the pass then deletes.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -15,6 +14,7 @@
 #include "cleanup/task_list_names.h"
 #include "tests/cleanup/cleanup_fakes.h"
 #include "tests/cleanup/reference_matching.h"
+#include "tests/support/file_time.h"
 #include "tests/support/task_list_writer.h"
 #include "tests/support/temp_folder.h"
 
@@ -43,8 +43,7 @@ std::u16string RandomizeCase(std::u16string text, std::mt19937& rng) {
 }
 
 void SetAge(const fs::path& path, std::int64_t now, std::int64_t secondsOld) {
-  using namespace std::chrono;
-  fs::last_write_time(path, file_clock::from_sys(sys_seconds(seconds(now - secondsOld))));
+  ASSERT_TRUE(SetLastWriteTime(path, now - secondsOld)) << path.string();
 }
 
 struct STrial {
@@ -112,7 +111,7 @@ TEST(CleanupSafety, RandomFoldersAndTaskLists) {
     CTempFolder scratch;
     const fs::path folder = scratch.path() / "Temp";
     fs::create_directories(folder);
-    const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
+    const std::int64_t now = SystemClock().Now();
     const STrial trial = MakeTrial(rng, folder, scratch.path() / "TaskList.pqx", now);
 
     CFakeSettings settings;

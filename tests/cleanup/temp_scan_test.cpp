@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 
 #include "tests/cleanup/cleanup_fakes.h"
+#include "tests/support/file_time.h"
 #include "tests/support/temp_folder.h"
 
 namespace pellorin {
@@ -111,8 +111,7 @@ TEST(TempScan, FileWrittenIn2039OnTheMachineCalendar) {
   const std::filesystem::path file = folder.path() / "late.part";
   std::ofstream(file) << "x";
   const std::int64_t written = 2191752000;  // 2039-06-15 12:00:00 UTC: 199.5 days before now
-  std::filesystem::last_write_time(
-      file, std::chrono::file_clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(written))));
+  ASSERT_TRUE(SetLastWriteTime(file, written));
   const CFixedNowClock clock(2208988800);
 
   std::vector<SListedEntry> at199, at200;

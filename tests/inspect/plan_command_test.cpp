@@ -2,7 +2,6 @@
 // seams: the plan shows the pass's decision.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "cleanup/purgelet_pass.h"
 #include "cleanup/task_list_names.h"
 #include "tests/cleanup/cleanup_fakes.h"
+#include "tests/support/file_time.h"
 #include "tests/support/task_list_writer.h"
 #include "tests/support/temp_folder.h"
 
@@ -27,14 +27,13 @@ constexpr std::int64_t kDay = 86400;
 class InspectPlan : public ::testing::Test {
  protected:
   void SetUp() override {
-    now_ = static_cast<std::int64_t>(std::time(nullptr));
+    now_ = SystemClock().Now();
     temp_ = dir_.path() / "Temp";
     fs::create_directories(temp_ / "sub");
     for (const auto& [name, age] : {std::pair{"old.tmp", 40 * kDay}, std::pair{"Movie.avi.part", 40 * kDay},
                                     std::pair{"young.tmp", 2 * kDay}}) {
       std::ofstream(temp_ / name) << "x";
-      using namespace std::chrono;
-      fs::last_write_time(temp_ / name, file_clock::from_sys(sys_seconds(seconds(now_ - age))));
+      ASSERT_TRUE(SetLastWriteTime(temp_ / name, now_ - age)) << name;
     }
     // No byte-order mark: the ANSI code page, as the profile functions read it.
     std::ofstream(settings_ = dir_.path() / "preferences.ini", std::ios::binary)

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <vector>
 
+#include "tests/support/file_time.h"
 #include "tests/support/temp_folder.h"
 
 namespace pellorin {
@@ -23,7 +23,7 @@ TEST(DirectoryReader, ListsEveryEntryWithItsLocalWriteTime) {
   std::ofstream(dir / "a.tmp") << "a";
   std::ofstream(dir / "sub" / "inner.tmp") << "i";
   const std::int64_t written = 1750000000;  // 2025-06-15
-  fs::last_write_time(dir / "a.tmp", std::chrono::file_clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(written))));
+  ASSERT_TRUE(SetLastWriteTime(dir / "a.tmp", written));
 
   std::map<std::u16string, SDirectoryEntry> seen;
   ASSERT_TRUE(SystemDirectoryReader().ForEachEntry(dir.u16string() + u"\\*.*", [&](const SDirectoryEntry& e) { seen[e.name] = e; }));

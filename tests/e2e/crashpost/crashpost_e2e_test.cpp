@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "outside/recipient_encoder.h"
@@ -21,7 +23,12 @@ const std::wstring kWarning = L"如果不用Dr.Watson作为默认的调试器,�
 const std::wstring kDefaultBody = L"Tesvani错误内容:用户未填写";
 const std::wstring kSlowSubject = L"Download Speed Slow Report";
 const std::wstring kErrorSubject = L"Pellorin Error Report";
+// The post-mortem debugger of the driver's own registry view, which is Crashpost's: both come
+// from one build, and the support module works in the view of the program that loads it (on
+// 64-bit Windows a 32-bit program's AeDebug is the one under Wow6432Node).
 const wchar_t* kAeDebug = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug";
+// The view of the other architecture, which the module must leave alone.
+constexpr REGSAM kOtherView = sizeof(void*) == 8 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY;
 const wchar_t* kDrWatson = L"drwtsn32 -p %ld -e %ld -g";
 const wchar_t* kWineDebugger = L"winedbg --auto %ld %ld";
 
@@ -85,20 +92,43 @@ void ExpectJournal(const Lines& actual, const Lines& expected) {
 
 // --- registry --------------------------------------------------------------------------------
 
-void SetText(HKEY root, const wchar_t* key, const wchar_t* name, const std::wstring& value) {
-  RegSetKeyValueW(root, key, name, REG_SZ, value.c_str(), static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+struct SKeyCloser {
+  void operator()(HKEY key) const { RegCloseKey(key); }
+};
+using ScopedKey = std::unique_ptr<std::remove_pointer_t<HKEY>, SKeyCloser>;
+
+// view: 0 for the driver's own registry view, or KEY_WOW64_32KEY / KEY_WOW64_64KEY.
+void SetText(HKEY root, const wchar_t* key, const wchar_t* name, const std::wstring& value, REGSAM view = 0) {
+  HKEY raw = nullptr;
+  if (RegCreateKeyExW(root, key, 0, nullptr, 0, KEY_SET_VALUE | view, nullptr, &raw, nullptr) != ERROR_SUCCESS) return;
+  const ScopedKey opened(raw);
+  RegSetValueExW(opened.get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                 static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
 }
 
-std::wstring GetText(HKEY root, const wchar_t* key, const wchar_t* name) {
+std::wstring GetText(HKEY root, const wchar_t* key, const wchar_t* name, REGSAM view = 0) {
+  HKEY raw = nullptr;
+  if (RegOpenKeyExW(root, key, 0, KEY_QUERY_VALUE | view, &raw) != ERROR_SUCCESS) return L"<absent>";
+  const ScopedKey opened(raw);
   wchar_t value[512] = {};
   DWORD size = sizeof value;
-  if (RegGetValueW(root, key, name, RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS) return L"<absent>";
+  if (RegGetValueW(opened.get(), nullptr, name, RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS) return L"<absent>";
   return value;
 }
 
+// Whether the registry has a view of the other architecture: always for a 64-bit driver, and
+// for a 32-bit one only on 64-bit Windows (a WoW64 Wine prefix).
+bool HasOtherView() {
+  BOOL wow64 = FALSE;
+  return sizeof(void*) == 8 || (IsWow64Process(GetCurrentProcess(), &wow64) && wow64);
+}
+
+// Wine's debugger (Debugger in both views, Auto in the own one), and no saved copy of an
+// earlier one.
 void SetWineDebugger() {
   SetText(HKEY_LOCAL_MACHINE, kAeDebug, L"Debugger", kWineDebugger);
   SetText(HKEY_LOCAL_MACHINE, kAeDebug, L"Auto", L"1");
+  if (HasOtherView()) SetText(HKEY_LOCAL_MACHINE, kAeDebug, L"Debugger", kWineDebugger, kOtherView);
   RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"Software\\Trumvale\\Harrowick");
 }
 
@@ -482,6 +512,10 @@ std::vector<SScenario> Scenarios() {
                     run.Click(IDC_CHECK_DEBUGGER);
                     EXPECT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0), BST_CHECKED);
                     EXPECT_EQ(GetText(HKEY_LOCAL_MACHINE, kAeDebug, L"Debugger"), kDrWatson);
+                    if (HasOtherView()) {
+                      EXPECT_EQ(GetText(HKEY_LOCAL_MACHINE, kAeDebug, L"Debugger", kOtherView), kWineDebugger)
+                          << "the other architecture's debugger changed";
+                    }
                     run.PostClick(IDC_CHECK_DEBUGGER);
                     EXPECT_EQ(run.AnswerMessageBox(IDYES), kWarning);
                     EXPECT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0), BST_UNCHECKED);

@@ -5,6 +5,7 @@
 
 #include "platform/clock.h"
 #include "platform/win/win32.h"
+#include "tests/support/file_time.h"
 
 using namespace pellorin;
 
@@ -16,12 +17,6 @@ namespace {
 
 constexpr const wchar_t* kClientKey = L"Software\\Trumvale\\Pellorin";
 constexpr const wchar_t* kSessionManager = L"System\\CurrentControlSet\\Control\\Session Manager";
-
-// FILETIME counts 100-nanosecond ticks since 1601-01-01 UTC.
-FILETIME FileTimeOf(std::int64_t unixSeconds) {
-  const auto ticks = static_cast<std::uint64_t>((unixSeconds + 11644473600LL) * 10000000LL);
-  return {static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
-}
 
 struct SKeyCloser {
   HKEY key = nullptr;
@@ -51,14 +46,7 @@ bool WriteBytes(const std::wstring& path, const std::string& bytes) {
 }
 
 bool MakeAgedFile(const std::wstring& path, std::int64_t now, std::int64_t secondsAgo) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
-  WriteFile(file, "sample", 6, &written, nullptr);
-  const FILETIME when = FileTimeOf(now - secondsAgo);
-  const bool ok = SetFileTime(file, &when, &when, &when) != 0;
-  CloseHandle(file);
-  return ok;
+  return WriteBytes(path, "sample") && SetLastWriteTime(path, now - secondsAgo);
 }
 
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
