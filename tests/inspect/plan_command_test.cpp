@@ -115,8 +115,7 @@ TEST_F(InspectPlan, TheJournalsOwnFilesAreKept) {
   const fs::path folder = state / "Trumvale" / "Pellorin";
   fs::create_directories(folder);
   std::ofstream(folder / "purgelet-journal.jsonl") << "{}\n";
-  using namespace std::chrono;
-  fs::last_write_time(folder / "purgelet-journal.jsonl", file_clock::from_sys(sys_seconds(seconds(now_ - 40 * kDay))));
+  ASSERT_TRUE(SetLastWriteTime(folder / "purgelet-journal.jsonl", now_ - 40 * kDay));
   std::ofstream(settings_, std::ios::binary) << "[Ormel]\r\nCleanSpace=1e30\r\nTempDir=" << folder.string() << "\r\n";
   const char* before = std::getenv("XDG_STATE_HOME");
   const std::string saved = before != nullptr ? before : "";
