@@ -3,8 +3,8 @@
 # sample Pellorin client in a private Wine prefix and runs one cleanup pass on it.
 #
 # It shows what Purgelet would do (purgelet-inspect plan: which old files go, which are kept and
-# by which task), runs the real Purgelet.exe, then what was deleted, what is left, and the new
-# LastCleanTime. Nothing outside the prefix is touched: the prefix has no Z: drive, so Wine
+# by which task), runs the real Purgelet.exe, then what was deleted, what is left, the new
+# LastCleanTime, and the pass's own record in its journal (purgelet-inspect history). Nothing outside the prefix is touched: the prefix has no Z: drive, so Wine
 # programs cannot reach the host's files.
 #
 #   bash tools/demo.sh          (PELLORIN_BUILD_DIR chooses another build folder)
@@ -79,4 +79,8 @@ while IFS= read -r item; do
   printf '  %-30s %s\n' "$item" "$reason"
 done < <(comm -12 <(echo "$before") <(echo "$after"))
 run 'C:\Pellorin\purgelet-demo-client.exe' report
+
+echo
+echo "== what the pass recorded (purgelet-inspect history: its journal in the user's local application data)"
+run 'C:\Pellorin\purgelet-inspect.exe' history
 wineserver -k >/dev/null 2>&1 || true
