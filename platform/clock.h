@@ -30,6 +30,9 @@ class IClock {
   virtual std::int64_t UtcOffsetAt(std::int64_t) const { return 0; }
 };
 
+// Days from 1970-01-01 to a date of the proleptic Gregorian calendar (month 1..12).
+std::int64_t DaysFromCivil(std::int64_t year, unsigned month, unsigned day);
+
 // The machine's own clock and time zone.
 const IClock& SystemClock();
 

@@ -94,15 +94,6 @@ class CFakeClock final : public IClock {
     return true;
   }
 
-  static std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-  }
-
   // The calendar fields of `seconds` read as UTC: what the scan gets back through LocalToTime.
   static SLocalTime CalendarOf(std::int64_t seconds) {
     std::int64_t days = seconds / 86400, rest = seconds % 86400;

@@ -4,6 +4,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+
+#include "platform/time64.h"
 
 namespace pellorin {
 
@@ -59,6 +62,28 @@ TEST(SystemClock, UtcTextPast2038) {
   };
   for (const auto& [seconds, text] : cases) EXPECT_EQ(UtcText(seconds), text) << seconds;
 
+}
+
+// The zone's offset at a moment is what the local-time conversion undoes: the local calendar
+// of t, read back, is t again. The test runs in UTC+8 (TZ=CST-8) know the offset itself.
+TEST(SystemClock, UtcOffsetMatchesTheLocalTimeConversion) {
+  for (const std::int64_t t : {std::int64_t{1767268800}, std::int64_t{1782993600}, std::int64_t{2208988800}}) {
+    SCOPED_TRACE(t);
+    const std::int64_t offset = SystemClock().UtcOffsetAt(t);
+    EXPECT_LE(std::llabs(offset), 14 * 3600);
+    std::tm fields{};
+    ASSERT_TRUE(GmTime64(t + offset, &fields));
+    std::int64_t back = 0;
+    ASSERT_TRUE(SystemClock().LocalToTime({fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday, fields.tm_hour,
+                                           fields.tm_min, fields.tm_sec},
+                                          &back));
+    EXPECT_EQ(back, t);
+    const char* zone = std::getenv("TZ");
+    if (zone != nullptr && std::strcmp(zone, "CST-8") == 0) {
+      EXPECT_EQ(offset, 8 * 3600);
+    }
+  }
+  EXPECT_EQ(CFixedNowClock(0).UtcOffsetAt(1767268800), SystemClock().UtcOffsetAt(1767268800));
 }
 
 // Windows' C runtime converts local dates from 1970 to 3000 only (in UTC); the host's C library
