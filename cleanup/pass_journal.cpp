@@ -67,7 +67,8 @@ std::string Files(std::uint64_t files, std::uint64_t bytes) {
   return "{\"files\":" + Number(files) + ",\"bytes\":" + Number(bytes) + "}";
 }
 std::string ErrorOrNull(const SRemoveResult& result) {
-  return result.Done() ? "null" : Number(static_cast<std::uint64_t>(result.systemError));
+  // A file found changed was refused by us, not by the system.
+  return result.Done() || result.systemError == 0 ? "null" : Number(static_cast<std::uint64_t>(result.systemError));
 }
 
 }  // namespace
@@ -112,7 +113,11 @@ void CPassRecorder::Pass(const SCleanupPlan& plan) noexcept {
     r += ",\"cleanTimeDays\":" + (plan.scheduleRead ? Number(static_cast<std::int64_t>(plan.cleanTimeDays)) : "null");
     r += ",\"lastCleanTime\":" + (plan.keyOpened ? Number(plan.lastCleanTime) : "null");
     r += ",\"daysSince\":" + (plan.keyOpened ? Number(plan.daysSince) : "null");
-    r += ",\"tempDir\":" + JsonText(space.tempDir) + ",\"tempDirState\":" + Text(TempDirStateName(space.tempDirState));
+    if (plan.anotherPassRunning) {
+      r += ",\"tempDir\":null,\"tempDirState\":null";  // not read
+    } else {
+      r += ",\"tempDir\":" + JsonText(space.tempDir) + ",\"tempDirState\":" + Text(TempDirStateName(space.tempDirState));
+    }
     r += "}";
     Write(r);
   } catch (...) {
@@ -131,7 +136,7 @@ void CPassRecorder::Decision(const SCleanupPlan& plan) noexcept {
     r += ",\"names\":" + Number(static_cast<std::uint64_t>(plan.names.size()));
     constexpr std::array kFates = {EEntryFate::Subfolder,      EEntryFate::Undated,       EEntryFate::Young,
                                    EEntryFate::KeptByName,     EEntryFate::KeptByTaskList, EEntryFate::KeptAsJournal,
-                                   EEntryFate::Unreachable,    EEntryFate::Delete};
+                                   EEntryFate::Unreachable,    EEntryFate::Delete,         EEntryFate::InvalidName};
     std::array<std::uint64_t, kFates.size()> counts{};
     for (const SPlannedEntry& e : plan.entries) ++counts[static_cast<std::size_t>(e.fate)];
     r += ",\"fates\":{";

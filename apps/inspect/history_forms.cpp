@@ -90,11 +90,12 @@ std::string OutcomeText(const SPassOutcome& p) {
   if (p.outcome == u"spaceNotLow") return "stopped: space not low (" + freeSpace + ")";
   if (p.outcome == u"notDue") return "stopped: not due (" + days + ")";
   if (p.outcome == u"noClientKey") return "stopped: no client key (the client's registry key is not there)";
+  if (p.outcome == u"anotherPassRunning") return "did not run: another pass was running";
   if (p.outcome == u"ran") return "cleanup ran (" + freeSpace + "; " + days + ")";
   if (p.outcome == u"noTempDir") {
     const std::u16string state = p.tempDirState.value_or(u"");
     if (state == u"empty") return "nothing to clean: TempDir is empty";
-    if (state == u"cut") return "nothing to clean: TempDir fills 259 characters, maybe cut, so it was not listed";
+    if (state == u"cut") return "nothing to clean: TempDir fills the settings buffer, maybe cut, so it was not listed";
     if (state == u"noSettings") return "nothing to clean: no settings file (this program's path was too long)";
     if (state == u"set") return "nothing to clean: TempDir could not be listed";
     return "nothing to clean: no TempDir";
@@ -118,8 +119,8 @@ std::string TaskListText(const SPassDecision& d) {
 // "delete 5 files, 1,234 bytes; keep 3 by name, 2 young"
 std::string DecisionText(const SPassDecision& d) {
   // By kJournalFates, after "delete".
-  static constexpr const char* kKept[] = {nullptr,       "by name", "by the task list", "as the journal",
-                                          "unreachable", "young",   "undated",          "subfolder"};
+  static constexpr const char* kKept[] = {nullptr,   "by name",  "by the task list",      "as the journal", "unreachable",
+                                          "young",   "undated",  "with an invalid name", "subfolder"};
   std::string out = "delete " + OrUnknown(d.deleteFiles, &Files) + ", " + OrUnknown(d.deleteBytes, &Bytes);
   std::string kept;
   for (std::size_t i = 1; i < kJournalFates.size(); ++i) {

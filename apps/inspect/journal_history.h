@@ -64,9 +64,9 @@ struct SUndeletedFile {
 };
 
 // The fates a `decision` record counts, in the order the text form names them.
-inline constexpr std::array<const char16_t*, 8> kJournalFates = {
+inline constexpr std::array<const char16_t*, 9> kJournalFates = {
     u"delete", u"keptByName", u"keptByTaskList", u"keptAsJournal", u"unreachable", u"young", u"undated",
-    u"subfolder"};
+    u"invalidName", u"subfolder"};
 
 // What a `pass` record says: where the pass stopped, or that it ran, and what it read to decide.
 struct SPassOutcome {

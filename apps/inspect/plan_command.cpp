@@ -21,7 +21,7 @@
 //    "candidates":[{"path":s,"ageDays":n,"size":n,"keptBy":s|null,"keptByIndex":n|null,
 //                   "verdict":"delete"|"keptByName"|"keptByTaskList"|"keptAsJournal"|"unreachable",
 //                   "deletePath":s|null},...],
-//    "skipped":[{"path":s,"reason":"young"|"subfolder"|"undated","ageDays":n|null},...],
+//    "skipped":[{"path":s,"reason":"young"|"subfolder"|"undated"|"invalidName","ageDays":n|null},...],
 //    "deleteOrder":[s,...],"deletePaths":[s,...],"deleteBytes":n}
 // Candidates are the old files. deleteOrder lists them by the path they were listed with,
 // deletePaths as the deletion calls get them (a \\?\ form for a name ending in a dot or a
@@ -138,7 +138,7 @@ class CPlanRegistry final : public IClientRegistry {
 // A dry run deletes nothing; the plan never reaches it, and it would refuse.
 class CNoRemover final : public IFileRemover {
  public:
-  SRemoveResult RemoveFile(const std::u16string&) override { return {ERemoveFailure::Other, 0}; }
+  SRemoveResult RemoveFileIf(const std::u16string&, const StillAsJudged&) override { return {ERemoveFailure::Other, 0}; }
   SRemoveResult RemoveFileAtRestart(const std::u16string&) override { return {ERemoveFailure::Other, 0}; }
 };
 
@@ -189,7 +189,7 @@ std::string TaskListReasonText(const STaskListOutcome& outcome) {
     case ETaskListReason::NoFile: return "no task list file in the data folder";
     case ETaskListReason::DataFolderEmpty: return "AppDataPath is empty";
     case ETaskListReason::DataFolderOtherType: return "AppDataPath is neither REG_SZ nor REG_EXPAND_SZ";
-    case ETaskListReason::DataFolderMalformed: return "AppDataPath is not a terminated text";
+    case ETaskListReason::DataFolderMalformed: return "AppDataPath is not one terminated text";
     case ETaskListReason::DataFolderTooLong: return "AppDataPath is 260 characters or more";
     case ETaskListReason::DataFolderUnknownVariable: return "AppDataPath names an environment variable that is not set";
     case ETaskListReason::DataFolderQueryFailed: return "AppDataPath could not be read";
@@ -201,8 +201,11 @@ std::string TaskListReasonText(const STaskListOutcome& outcome) {
   return "?";
 }
 
+// The old files that a pass weighs; the other entries it leaves alone whatever their age (a
+// name of no file of the folder says nothing of the file its path would reach).
 bool IsOld(EEntryFate fate) {
-  return fate != EEntryFate::Subfolder && fate != EEntryFate::Undated && fate != EEntryFate::Young;
+  return fate != EEntryFate::Subfolder && fate != EEntryFate::Undated && fate != EEntryFate::Young &&
+         fate != EEntryFate::InvalidName;
 }
 
 std::string Number(std::int64_t n) { return std::to_string(n); }
@@ -376,7 +379,7 @@ std::string Text(const SShownPlan& shown) {
     const std::string reason = EntryFateName(e.fate);
     if (e.fate == EEntryFate::Young) std::snprintf(age, sizeof age, "%6" PRId64 " days  ", e.ageDays);
     else std::snprintf(age, sizeof age, "%12s", "");
-    t += "  " + reason + std::string(10 - reason.size(), ' ') + age + u8(e.path) + "\n";
+    t += "  " + reason + std::string(reason.size() < 10 ? 10 - reason.size() : 1, ' ') + age + u8(e.path) + "\n";
   }
   t += "deletion order:\n";
   for (std::size_t i = 0; i < plan.deleteOrder.size(); ++i) {
