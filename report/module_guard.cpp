@@ -4,14 +4,21 @@
 
 #include <malloc.h>  // _resetstkoflw
 
+#include <cfenv>
+#include <cstdint>
+
 namespace pellorin {
 
 // mingw-w64's GCC has no __try/__except, so a fault is caught the way the compiler would have
-// done it by hand: the guard saves the thread's registers before the call (RtlCaptureContext),
-// and a vectored exception handler that sees a fault while a guard is active on the faulting
-// thread puts those registers back instead of letting the exception travel on. The thread
-// then carries on in RunGuarded right after the capture, as if the capture had returned a
-// second time, and RunGuarded returns kFaulted.
+// done it by hand. Before the call the guard marks where to come back to (__builtin_setjmp,
+// GCC's own non-local jump, the one its SJLJ exceptions use). A vectored exception handler that
+// sees a fault while a guard is active on the faulting thread does not let the exception travel
+// on: it points the thread at ResumeAfterFault, which jumps back to the mark, and RunGuarded
+// returns kFaulted.
+//
+// Not RtlCaptureContext: on x86 it describes the frame of its caller's caller, as if the caller
+// had already returned (measured under Wine: the saved instruction pointer was in RunGuarded's
+// caller), so coming back to it would skip RunGuarded altogether.
 //
 // Why the calling thread and not a worker: the module keeps running on the thread it has
 // always run on (a module may create windows, or keep per-thread state, in one call and use
@@ -35,6 +42,8 @@ namespace pellorin {
 //   frames; RunGuarded puts it back as it was before the call.
 // - A stack overflow used up the guard page at the end of the stack; _resetstkoflw puts it
 //   back, so that a later overflow is caught again instead of ending the process.
+// - The floating-point control words (rounding, precision, masked exceptions) go back to what
+//   they were before the call, whatever the module set.
 //
 // The price of seeing faults first: the handler runs before any __except of the module's own,
 // so a module that provokes a fault on purpose and handles it itself (probing memory, say)
@@ -43,10 +52,15 @@ namespace pellorin {
 namespace {
 
 struct SGuardFrame {
-  CONTEXT resume;  // the registers at the capture in RunGuarded
+  // The stack ResumeAfterFault runs on: a little room inside RunGuarded's own frame, whatever the
+  // fault left of the stack below it (after a stack overflow, nothing). First in the frame, so
+  // that it grows away from the rest.
+  unsigned char resumeStack[512];
+  void* jump[5] = {};  // __builtin_setjmp's buffer
+  std::fenv_t floatingPoint{};
   void* exceptionList = nullptr;
   SGuardFrame* outer = nullptr;
-  volatile LONG faultCode = 0;  // set by the handler; read after the second return of the capture
+  volatile LONG faultCode = 0;  // set by the handler
 };
 
 DWORD g_frameSlot = TLS_OUT_OF_INDEXES;
@@ -78,19 +92,43 @@ bool IsFault(DWORD code) {
   }
 }
 
-// The head of the thread's chain of frame-based handlers. Only x86 keeps one; x64 finds its
-// handlers through the unwind tables of the code.
+// The head of the thread's chain of frame-based handlers, the first word of the thread's
+// information block at fs:0. Only x86 keeps one; x64 finds its handlers through the unwind
+// tables of the code.
 void* ExceptionList() {
+  void* list = nullptr;
 #if defined(__i386__)
-  return reinterpret_cast<NT_TIB*>(NtCurrentTeb())->ExceptionList;
-#else
-  return nullptr;
+  asm volatile("movl %%fs:0, %0" : "=r"(list));
 #endif
+  return list;
 }
 void SetExceptionList([[maybe_unused]] void* list) {
 #if defined(__i386__)
-  reinterpret_cast<NT_TIB*>(NtCurrentTeb())->ExceptionList = static_cast<EXCEPTION_REGISTRATION_RECORD*>(list);
+  asm volatile("movl %0, %%fs:0" : : "r"(list) : "memory");
 #endif
+}
+
+[[noreturn]] void ResumeAfterFault() {
+  auto* frame = static_cast<SGuardFrame*>(TlsGetValue(g_frameSlot));
+  __builtin_longjmp(frame->jump, 1);
+}
+
+// The thread goes on at ResumeAfterFault, on the frame's own little stack, as if it had just
+// been called there. The other registers do not matter: the jump back sets what RunGuarded needs.
+void PointAtResume(CONTEXT* context, SGuardFrame* frame) {
+  const auto top = reinterpret_cast<std::uintptr_t>(frame->resumeStack + sizeof frame->resumeStack) & ~std::uintptr_t{15};
+#if defined(__x86_64__)
+  // At a function's entry the stack is 8 past a multiple of 16 (the return address), with 32
+  // bytes above that the callee may use for its register arguments.
+  context->Rsp = top - 40;
+  context->Rip = reinterpret_cast<DWORD64>(&ResumeAfterFault);
+#else
+  context->Esp = top - 4;  // where the return address would be
+  context->Eip = reinterpret_cast<DWORD>(&ResumeAfterFault);
+#endif
+  // The module may have faulted in the middle of a string instruction that counts downwards;
+  // every function expects the direction flag clear.
+  context->EFlags &= ~DWORD{0x400};
 }
 
 LONG CALLBACK TakeFaultOfGuardedCall(EXCEPTION_POINTERS* info) {
@@ -102,9 +140,7 @@ LONG CALLBACK TakeFaultOfGuardedCall(EXCEPTION_POINTERS* info) {
   // A fault on another thread, or outside any guarded call, is none of ours.
   if (frame == nullptr || !IsFault(info->ExceptionRecord->ExceptionCode)) return EXCEPTION_CONTINUE_SEARCH;
   frame->faultCode = static_cast<LONG>(info->ExceptionRecord->ExceptionCode);
-  // Runs on the faulting thread's own stack, which after a stack overflow has a few pages
-  // left: copying the saved registers is all it does.
-  *info->ContextRecord = frame->resume;
+  PointAtResume(info->ContextRecord, frame);
   return EXCEPTION_CONTINUE_EXECUTION;
 }
 
@@ -115,8 +151,8 @@ BOOL CALLBACK Install(PINIT_ONCE, PVOID, PVOID*) {
   return AddVectoredExceptionHandler(1, &TakeFaultOfGuardedCall) != nullptr;
 }
 
-// Kept apart from RunGuarded, whose registers are taken back after a fault: this frame may
-// unwind for a C++ exception, that one must not.
+// Kept apart from RunGuarded, which a fault jumps back into: this frame may unwind for a C++
+// exception, that one is only ever left by returning.
 __attribute__((noinline)) bool CallCatchingExceptions(void (*call)(void*), void* argument) {
   try {
     call(argument);
@@ -128,8 +164,8 @@ __attribute__((noinline)) bool CallCatchingExceptions(void (*call)(void*), void*
 
 }  // namespace
 
-// Not inlined: the saved registers describe this function's own frame, which stays alive below
-// the call and is where the thread comes back to.
+// Not inlined: the mark describes this function's own frame, which stays alive below the call
+// and is where the thread comes back to.
 __attribute__((noinline)) EGuardedCall RunGuarded(void (*call)(void*), void* argument) {
   if (!InitOnceExecuteOnce(&g_installed, &Install, nullptr, nullptr)) {
     // No handler, no protection: the call is still made, as it was before there was a guard.
@@ -138,13 +174,12 @@ __attribute__((noinline)) EGuardedCall RunGuarded(void (*call)(void*), void* arg
   SGuardFrame frame;
   frame.outer = static_cast<SGuardFrame*>(TlsGetValue(g_frameSlot));
   frame.exceptionList = ExceptionList();
-  RtlCaptureContext(&frame.resume);
-  // Reached twice after a fault: first on the way in, then with the registers as they were
-  // here. Everything below reads what the first pass left in memory, never a register value
-  // from after the capture.
-  if (frame.faultCode != 0) {
+  std::fegetenv(&frame.floatingPoint);
+  if (__builtin_setjmp(frame.jump) != 0) {
+    // Back from ResumeAfterFault: the call faulted.
     SetExceptionList(frame.exceptionList);
     TlsSetValue(g_frameSlot, frame.outer);
+    std::fesetenv(&frame.floatingPoint);
     if (static_cast<DWORD>(frame.faultCode) == EXCEPTION_STACK_OVERFLOW) _resetstkoflw();
     return EGuardedCall::kFaulted;
   }
