@@ -32,7 +32,9 @@ std::u16string BuildUnsentReportPath(std::u16string_view appDataPath, std::u16st
                                      std::int64_t utcSeconds, std::uint32_t processId) {
   if (appDataPath.empty()) return {};
   std::tm t{};
-  if (!GmTime64(utcSeconds, &t)) return {};
+  // Four digits of year from 1970 on, on both builds (Windows' calendar stops at 3000, the C
+  // library's of the native build goes on into negative years).
+  if (utcSeconds < 0 || !GmTime64(utcSeconds, &t) || t.tm_year + 1900 > 9999) return {};
   char stamp[64];
   std::snprintf(stamp, sizeof stamp, "-unsent-report-%04d%02d%02dT%02d%02d%02dZ-%lu.txt", t.tm_year + 1900,
                 t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, static_cast<unsigned long>(processId));

@@ -10,8 +10,8 @@ namespace pellorin {
 
 // Beside the client's error log: AppDataPath, a backslash unless it ends in one, the client's
 // name ("Pellorin" when empty), "-unsent-report-", the time in UTC as YYYYMMDDTHHMMSSZ, "-",
-// the process id and ".txt". Empty when there is no data folder, when the time has no calendar
-// date, or when the path would not fit kMaxPathChars.
+// the process id and ".txt". Empty when there is no data folder, when the time is before 1970 or
+// has no calendar date of four-digit year, or when the path would not fit kMaxPathChars.
 std::u16string BuildUnsentReportPath(std::u16string_view appDataPath, std::u16string_view appName,
                                      std::int64_t utcSeconds, std::uint32_t processId);
 

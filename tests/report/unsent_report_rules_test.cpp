@@ -22,7 +22,8 @@ TEST(BuildUnsentReportPath, BesideTheErrorLogNamedAfterTheClientAndTheTime) {
       // Past 2038, where a 32-bit time_t ends, and at midnight of a new year.
       {u"D:\\", u"", 4102444800, u"D:\\Pellorin-unsent-report-21000101T000000Z-4242.txt"},
       {u"", u"", k2024, u""},
-      {u"C:\\Data", u"", -99999999999999, u""},  // no calendar date
+      {u"C:\\Data", u"", -1, u""},               // before 1970
+      {u"C:\\Data", u"", 99999999999999, u""},   // no calendar date of four digits
   };
   for (const auto& c : cases) {
     EXPECT_EQ(BuildUnsentReportPath(c.folder, c.name, c.time, 4242), c.path) << Narrow(c.folder) << " " << c.time;
