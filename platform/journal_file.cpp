@@ -4,7 +4,7 @@
 
 namespace pellorin {
 
-bool CJournalFile::Append(std::string_view line) {
+bool CJournalFile::Append(std::string_view line, std::string_view head) {
   if (broken_ || line.size() > limit_) return false;
   if (!opened_) {
     opened_ = true;
@@ -16,6 +16,11 @@ bool CJournalFile::Append(std::string_view line) {
     // Without the turn-over the bound would not hold: the line is dropped, and the rest too.
     broken_ = !MoveFileReplacing(path_, olderPath_) || !file_.Open(path_);
     if (broken_) return false;
+    if (!head.empty() && file_.Size() == 0 && head.size() + line.size() <= limit_) {
+      // One write, so that the head never stands without the line that needed it.
+      if (!file_.Append(std::string(head) + std::string(line))) broken_ = true;
+      return !broken_;
+    }
   }
   if (!file_.Append(line)) broken_ = true;
   return !broken_;

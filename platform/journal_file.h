@@ -16,11 +16,12 @@ class CJournalFile {
   CJournalFile(std::u16string path, std::u16string olderPath, std::uint64_t limit)
       : path_(std::move(path)), olderPath_(std::move(olderPath)), limit_(limit) {}
 
-  // Appends `line` (its '\n' included), opening the file at the first call. False when the
-  // line did not go: the file cannot be opened or turned over, the line alone is larger than
-  // the bound, or a write failed. After a failed write the file may end in part of a line,
-  // so nothing more is written through this object.
-  bool Append(std::string_view line);
+  // Appends `line` (its '\n' included), opening the file at the first call. When the line
+  // turns the file over, `head` (whole lines) goes first in the new file, where the bound lets
+  // it. False when the line did not go: the file cannot be opened or turned over, the line
+  // alone is larger than the bound, or a write failed. After a failed write the file may end in
+  // part of a line, so nothing more is written through this object.
+  bool Append(std::string_view line, std::string_view head = {});
 
  private:
   std::u16string path_, olderPath_;

@@ -106,17 +106,15 @@ TEST(PassJournal, NamesWhatWasDoneWithEachFileAndTheTotals) {
       << decision[0];
   const auto planned = world.journal.Events("planned");
   ASSERT_EQ(planned.size(), 1u);
-  EXPECT_TRUE(Has(planned[0], "\"first\":0,\"files\":[{\"path\":\"D:\\u005cTemp\\u005cold.tmp\",\"size\":100},"
-                              "{\"path\":\"D:\\u005cTemp\\u005cheld.tmp\",\"size\":50},"
-                              "{\"path\":\"D:\\u005cTemp\\u005cgone.tmp\",\"size\":7}]}"))
+  EXPECT_TRUE(Has(planned[0], "\"first\":0,\"files\":[{\"name\":\"old.tmp\",\"size\":100},"
+                              "{\"name\":\"held.tmp\",\"size\":50},{\"name\":\"gone.tmp\",\"size\":7}]}"))
       << planned[0];
   const auto deletions = world.journal.Events("deletion");
   ASSERT_EQ(deletions.size(), 3u);
-  EXPECT_TRUE(Has(deletions[0], "\"index\":0,\"path\":\"D:\\u005cTemp\\u005cold.tmp\",\"size\":100,"
-                                "\"outcome\":\"deleted\",\"error\":null,\"scheduleError\":null}"))
+  EXPECT_TRUE(Has(deletions[0], "\"event\":\"deletion\",\"name\":\"old.tmp\",\"size\":100,\"outcome\":\"deleted\"}"))
       << deletions[0];
-  EXPECT_TRUE(Has(deletions[1], "\"outcome\":\"scheduled\",\"error\":32,\"scheduleError\":null}")) << deletions[1];
-  EXPECT_TRUE(Has(deletions[2], "\"outcome\":\"leftAlone\",\"error\":1003,\"scheduleError\":null}")) << deletions[2];
+  EXPECT_TRUE(Has(deletions[1], "\"outcome\":\"scheduled\",\"error\":32}")) << deletions[1];
+  EXPECT_TRUE(Has(deletions[2], "\"outcome\":\"leftAlone\",\"error\":1003}")) << deletions[2];
   const auto end = world.journal.Events("end");
   ASSERT_EQ(end.size(), 1u);
   EXPECT_TRUE(Has(end[0], "\"deleted\":{\"files\":1,\"bytes\":100},\"scheduled\":{\"files\":1,\"bytes\":50},"
@@ -194,7 +192,7 @@ TEST(PassJournal, PlannedRecordsAreBounded) {
       EXPECT_LE(p.size(), kPlannedRecordBytes);
       EXPECT_TRUE(Has(p, "\"first\":" + std::to_string(files) + ",")) << p.substr(0, 200);
       std::size_t count = 0;
-      for (std::size_t at = p.find("{\"path\""); at != std::string::npos; at = p.find("{\"path\"", at + 1)) ++count;
+      for (std::size_t at = p.find("{\"name\""); at != std::string::npos; at = p.find("{\"name\"", at + 1)) ++count;
       perRecord.push_back(count);
       files += count;
     }
@@ -212,8 +210,8 @@ TEST(PassJournal, TheJournalFileInItsFolder) {
   const CTempFolder dir;
   const std::u16string folder = (dir.path() / "Trumvale" / "Pellorin").u16string();
   const std::unique_ptr<IPassJournal> journal = OpenPassJournal(folder);
-  journal->Append("{\"a\":1}");
-  journal->Append("{\"b\":2}");
+  journal->Append("{\"a\":1}", "");
+  journal->Append("{\"b\":2}", "{\"head\":0}\n");
   const std::filesystem::path file = dir.path() / "Trumvale" / "Pellorin" / "purgelet-journal.jsonl";
   std::ifstream in(file, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),

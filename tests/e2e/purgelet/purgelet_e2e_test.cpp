@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 
+#include "platform/text/json_text.h"
 #include "platform/win/win32.h"
 #include "tests/e2e/purgelet/sample_client.h"
 
@@ -138,20 +139,21 @@ std::string TaskListBytesFor(ETaskList kind) {
 
 void PrintTo(const SScenario& s, std::ostream* os) { *os << s.name; }
 
-// The text of a string field of one JSON record, its \uXXXX escapes undone; none without it.
+// One JSON text, read by the library as strictly as it reads; null when it is none.
+Json Parsed(const std::string& text) { return Json::parse(text, nullptr, false); }
+
+// Text of the system in either of its JSON forms; none for any other value.
+std::optional<std::wstring> TextOf(const Json& value) {
+  std::u16string text;
+  if (!TextFromJson(value, text)) return std::nullopt;
+  return std::wstring(text.begin(), text.end());
+}
+
+// The text of one field of one JSON record; none without it.
 std::optional<std::wstring> JsonField(const std::string& record, const std::string& key) {
-  std::size_t i = record.find("\"" + key + "\":\"");
-  if (i == std::string::npos) return std::nullopt;
-  std::wstring value;
-  for (i += key.size() + 4; i < record.size() && record[i] != '"'; ++i) {
-    if (record[i] == '\\' && i + 5 < record.size() && record[i + 1] == 'u') {
-      value.push_back(static_cast<wchar_t>(std::stoi(record.substr(i + 2, 4), nullptr, 16)));
-      i += 5;
-    } else {
-      value.push_back(static_cast<wchar_t>(record[i]));
-    }
-  }
-  return value;
+  const Json json = Parsed(record);
+  if (!json.is_object() || !json.contains(key)) return std::nullopt;
+  return TextOf(json[key]);
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -175,30 +177,12 @@ std::string ReadFileBytes(const std::wstring& path) {
   return bytes;
 }
 
-// The strings of one JSON array of the plan, by key; its strings escape every non-ASCII unit
-// and the backslash as \uXXXX.
+// The texts of one JSON array of the plan, by key.
 std::set<std::wstring> JsonStrings(const std::string& json, const std::string& key) {
   std::set<std::wstring> out;
-  std::size_t i = json.find("\"" + key + "\":[");
-  if (i == std::string::npos) return out;
-  i += key.size() + 4;
-  std::wstring current;
-  bool inString = false;
-  for (; i < json.size(); ++i) {
-    const char c = json[i];
-    if (!inString) {
-      if (c == ']') break;
-      if (c == '"') inString = true, current.clear();
-    } else if (c == '"') {
-      out.insert(current);
-      inString = false;
-    } else if (c == '\\' && i + 5 < json.size() && json[i + 1] == 'u') {
-      current.push_back(static_cast<wchar_t>(std::stoi(json.substr(i + 2, 4), nullptr, 16)));
-      i += 5;
-    } else {
-      current.push_back(static_cast<wchar_t>(c));
-    }
-  }
+  const Json plan = Parsed(json);
+  if (!plan.is_object() || !plan.contains(key) || !plan[key].is_array()) return out;
+  for (const Json& item : plan[key]) out.insert(TextOf(item).value_or(L"?"));
   return out;
 }
 
@@ -388,20 +372,15 @@ TEST_P(PurgeletEndToEnd, OnePass) {
     if (event == L"end") ++endLines;
     if (event == L"deletion") {
       const std::wstring outcome = JsonField(line, "outcome").value_or(L"?");
-      byOutcome[std::string(outcome.begin(), outcome.end())].insert(JsonField(line, "path").value_or(L"?"));
+      byOutcome[std::string(outcome.begin(), outcome.end())].insert(JsonField(line, "name").value_or(L"?"));
     }
   }
   EXPECT_EQ(passLines, 1) << written;
   EXPECT_EQ(endLines, s.timeWritten ? 1 : 0) << written;
-  std::set<std::wstring> deleted;
-  for (const std::wstring& name : s.gone) {
-    const std::wstring path = kTemp + L"\\" + name;
-    const bool literal = name.back() == L'.' || name.back() == L' ' || path.size() >= MAX_PATH || IsDeviceName(name);
-    deleted.insert(literal ? L"\\\\?\\" + path : path);
-  }
+  // The records name each file by its name in TempDir, whatever path the calls got.
   EXPECT_EQ(byOutcome.count("leftAlone") + byOutcome.count("notScheduled"), 0u) << written;
-  EXPECT_EQ(byOutcome["deleted"], deleted) << written;
-  EXPECT_EQ(byOutcome["scheduled"], s.holdOpen ? std::set<std::wstring>{kTemp + L"\\held.tmp"} : std::set<std::wstring>{})
+  EXPECT_EQ(byOutcome["deleted"], s.gone) << written;
+  EXPECT_EQ(byOutcome["scheduled"], s.holdOpen ? std::set<std::wstring>{L"held.tmp"} : std::set<std::wstring>{})
       << written;
 }
 

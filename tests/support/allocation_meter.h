@@ -1,0 +1,27 @@
+// How much a piece of code allocates at its peak. A test program that links
+// pellorin_allocation_meter counts every allocation made through operator new (the standard
+// library's containers and strings included), so a test can hold code to a memory bound without
+// timing anything or reading the process's size, which a sanitizer or Wine would blur.
+#pragma once
+
+#include <cstddef>
+
+namespace pellorin {
+
+// Bytes allocated through operator new and not yet released, now and at the peak since the
+// last ResetAllocationPeak.
+std::size_t AllocatedBytes();
+std::size_t AllocationPeak();
+void ResetAllocationPeak();
+
+// The peak over its own lifetime, above what was allocated when it was made.
+class CAllocationPeak {
+ public:
+  CAllocationPeak() : base_(AllocatedBytes()) { ResetAllocationPeak(); }
+  std::size_t Bytes() const { return AllocationPeak() - base_; }
+
+ private:
+  std::size_t base_;
+};
+
+}  // namespace pellorin
