@@ -66,22 +66,6 @@ bool DecodeUtf8Line(const std::string& bytes, std::u16string& text) {
   return AppendWellFormedUtf8(bytes, text, false);
 }
 
-// Four hexadecimal digits per code unit, most significant first.
-bool DecodeHexLine(const std::string& digits, std::u16string& text) {
-  text.clear();
-  if (digits.size() % 4 != 0) return false;
-  for (std::size_t i = 0; i < digits.size(); i += 4) {
-    unsigned unit = 0;
-    for (std::size_t k = 0; k < 4; ++k) {
-      const int v = HexDigitValue(static_cast<unsigned char>(digits[i + k]));
-      if (v < 0) return false;
-      unit = (unit << 4) | static_cast<unsigned>(v);
-    }
-    text.push_back(static_cast<char16_t>(unit));
-  }
-  return true;
-}
-
 // Bytes as lower-case hexadecimal.
 std::string HexText(const std::uint8_t* bytes, std::size_t count) {
   static constexpr char kHex[] = "0123456789abcdef";
@@ -194,7 +178,7 @@ int RunLinkCommand(const Args& args, std::FILE* in, std::FILE* out, std::FILE* e
   std::string json;
   json.reserve(kFlushAt + 4096);
   while (reader.Next(line)) {
-    if (hex ? DecodeHexLine(line, text) : DecodeUtf8Line(line, text)) {
+    if (hex ? Utf16FromHex(line, text) : DecodeUtf8Line(line, text)) {
       json += AsciiJson(LinkJson(text));
     } else {
       json += AsciiJson(Json::object({{"error", "bad input"}}));

@@ -1,30 +1,11 @@
 #include "platform/text/json_text.h"
 
+#include "platform/text/hex_text.h"
 #include "platform/text/utf8.h"
 
 namespace pellorin {
 
 namespace {
-
-constexpr char kHex[] = "0123456789abcdef";
-
-bool UnitsFromHex(const std::string& digits, std::u16string& text) {
-  if (digits.size() % 4 != 0) return false;
-  std::u16string units;
-  units.reserve(digits.size() / 4);
-  for (std::size_t i = 0; i < digits.size(); i += 4) {
-    unsigned unit = 0;
-    for (std::size_t k = 0; k < 4; ++k) {
-      const char c = digits[i + k];
-      const int v = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-      if (v < 0) return false;
-      unit = (unit << 4) | static_cast<unsigned>(v);
-    }
-    units.push_back(static_cast<char16_t>(unit));
-  }
-  text = std::move(units);
-  return true;
-}
 
 std::string Dump(const Json& value, bool ascii) {
   // Every string in a value is valid UTF-8 (TextToJson, or the parser's checks); the handler
@@ -45,14 +26,9 @@ bool IsValidUtf16(std::u16string_view text) {
 
 Json TextToJson(std::u16string_view text) {
   if (IsValidUtf16(text)) return Utf16ToUtf8(text);
-  std::string units;
-  units.reserve(text.size() * 4);
-  for (const char16_t c : text) {
-    for (int shift = 12; shift >= 0; shift -= 4) units.push_back(kHex[(c >> shift) & 0xF]);
-  }
   Json object = Json::object();
   object["text"] = Utf16ToUtf8(text);
-  object["utf16"] = std::move(units);
+  object["utf16"] = Utf16ToHex(text);
   return object;
 }
 
@@ -66,7 +42,7 @@ bool TextFromJson(const Json& value, std::u16string& text) {
   }
   if (!value.is_object()) return false;
   const auto units = value.find("utf16");
-  return units != value.end() && units->is_string() && UnitsFromHex(units->get_ref<const std::string&>(), text);
+  return units != value.end() && units->is_string() && Utf16FromHex(units->get_ref<const std::string&>(), text);
 }
 
 std::string AsciiJson(const Json& value) { return Dump(value, true); }
