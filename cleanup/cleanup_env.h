@@ -58,7 +58,9 @@ inline constexpr const char16_t* kCleanTimeKey = u"CleanTime";
 inline constexpr const char16_t* kCleanSpaceKey = u"CleanSpace";
 inline constexpr const char16_t* kTempDirKey = u"TempDir";
 inline constexpr const char16_t* kLastCleanTimeValue = u"LastCleanTime";
-// The profile functions read into buffers of this many characters.
-inline constexpr std::size_t kSettingsTextCapacity = 260;
+// The profile functions read into buffers of this many characters: one more than the longest
+// path the system takes (32,767 characters, in the literal form), so a text that could name a
+// folder is read whole, whatever its length.
+inline constexpr std::size_t kSettingsTextCapacity = 32768;
 
 }  // namespace pellorin

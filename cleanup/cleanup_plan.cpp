@@ -37,6 +37,8 @@ STaskListOutcome CollectNames(const SCleanupEnv& env, SCleanupPlan& plan) {
 
 EEntryFate FateOf(const SCleanupEnv& env, const SCleanupPlan& plan, const CProtectionMatcher& matcher, EEntryKind kind,
                   SPlannedEntry& entry) {
+  // Whatever the listing says of it, it says of a file elsewhere.
+  if (!IsSingleFileName(entry.name)) return EEntryFate::InvalidName;
   switch (kind) {
     case EEntryKind::Subfolder: return EEntryFate::Subfolder;
     case EEntryKind::Undated: return EEntryFate::Undated;
@@ -50,10 +52,11 @@ EEntryFate FateOf(const SCleanupEnv& env, const SCleanupPlan& plan, const CProte
   }
   entry.keptByName = matcher.FirstProtectingName(entry.path);
   if (entry.keptByName >= 0) return EEntryFate::KeptByName;
-  if (env.journal != nullptr && env.journal->IsJournalFile(entry.path)) {
+  const std::optional<std::u16string> exact = ExactDeletePath(plan.space.tempDir, entry.name, entry.path);
+  // Asked by the path the deletion would get: the listed one may be too long to reach it.
+  if (env.journal != nullptr && env.journal->IsJournalFile(exact.value_or(entry.path))) {
     return EEntryFate::KeptAsJournal;
   }
-  const std::optional<std::u16string> exact = ExactDeletePath(plan.space.tempDir, entry.name, entry.path);
   if (!exact) return EEntryFate::Unreachable;
   entry.deletePath = *exact;
   return EEntryFate::Delete;
@@ -62,7 +65,7 @@ EEntryFate FateOf(const SCleanupEnv& env, const SCleanupPlan& plan, const CProte
 void PlanTempFolder(const SCleanupEnv& env, SCleanupPlan& plan) {
   std::vector<SListedEntry> listed;
   plan.folderListed = plan.space.tempDirState == ETempDirState::Set &&
-                      ScanTempFolder(env, plan.space.tempDir, plan.cleanTimeDays, listed);
+                      ScanTempFolder(env, plan.space.tempDir, plan.cleanTimeDays, listed, &plan.listedAt);
   // Nothing to clean: the task list is not read at all.
   if (!plan.folderListed) return;
   plan.taskList = CollectNames(env, plan);
@@ -100,17 +103,33 @@ SCleanupPlan PlanCleanup(const SCleanupEnv& env, EPlanScope scope) {
   return plan;
 }
 
-const char* PassOutcomeName(const SCleanupPlan& plan) {
-  if (!plan.space.low) return "spaceNotLow";
-  if (!plan.keyOpened) return "noClientKey";
-  if (!plan.due) return "notDue";
-  if (!plan.folderListed) return "noTempDir";
-  return "ran";
+EPassOutcome PassOutcomeOf(const SCleanupPlan& plan) {
+  if (plan.anotherPassRunning) return EPassOutcome::AnotherPassRunning;
+  if (!plan.space.low) return EPassOutcome::SpaceNotLow;
+  if (!plan.keyOpened) return EPassOutcome::NoClientKey;
+  if (!plan.due) return EPassOutcome::NotDue;
+  if (!plan.folderListed) return EPassOutcome::NoTempDir;
+  return EPassOutcome::Ran;
 }
+
+const char* PassOutcomeName(EPassOutcome outcome) {
+  switch (outcome) {
+    case EPassOutcome::AnotherPassRunning: return "anotherPassRunning";
+    case EPassOutcome::SpaceNotLow: return "spaceNotLow";
+    case EPassOutcome::NoClientKey: return "noClientKey";
+    case EPassOutcome::NotDue: return "notDue";
+    case EPassOutcome::NoTempDir: return "noTempDir";
+    case EPassOutcome::Ran: return "ran";
+  }
+  return "?";
+}
+
+const char* PassOutcomeName(const SCleanupPlan& plan) { return PassOutcomeName(PassOutcomeOf(plan)); }
 
 const char* EntryFateName(EEntryFate fate) {
   switch (fate) {
     case EEntryFate::Subfolder: return "subfolder";
+    case EEntryFate::InvalidName: return "invalidName";
     case EEntryFate::Undated: return "undated";
     case EEntryFate::Young: return "young";
     case EEntryFate::KeptByName: return "keptByName";

@@ -23,6 +23,8 @@ enum class EPlanScope {
 
 enum class EEntryFate {
   Subfolder,       // never looked into
+  InvalidName,     // a name no file of this folder can have (empty, "." or "..", or holding a
+                   // '\' or '/'): joined to the folder it would lead to another file
   Undated,         // a last-write time that cannot be converted: left alone
   Young,           // younger than CleanTime days
   KeptByName,      // old, and a task's name occurs in its path
@@ -70,6 +72,7 @@ struct SCleanupPlan {
   // The temporary folder: listed when a cleanup is due (always in a preview) and "TempDir" is
   // set, whole (space.tempDirState).
   bool folderListed = false;
+  std::int64_t listedAt = 0;           // the "now" the ages count from; the deletion judges by it again
   std::vector<SPlannedEntry> entries;  // listing order, "." and ".." left out
 
   // The task list: read only when the folder was listed.
@@ -88,6 +91,9 @@ struct SCleanupPlan {
 
   // Open from the schedule's read to the stamp, as the pass keeps it.
   std::unique_ptr<IClientKey> key;
+
+  // Another pass held the machine's pass lock: this one read nothing and did nothing.
+  bool anotherPassRunning = false;
 };
 
 // The decision: reads what the pass reads, in the pass's order. Free space first; when it is
@@ -98,8 +104,18 @@ struct SCleanupPlan {
 // A "TempDir" that came back cut, or from a settings file nobody could locate, is no folder.
 SCleanupPlan PlanCleanup(const SCleanupEnv& env, EPlanScope scope);
 
-// Where a pass stopped: "spaceNotLow", "noClientKey", "notDue", "noTempDir" (due, but no folder
-// was listed) or "ran".
+// Where a pass stopped, or that it ran.
+enum class EPassOutcome {
+  AnotherPassRunning,  // another pass held the lock: nothing was read, deleted or written
+  SpaceNotLow,
+  NoClientKey,
+  NotDue,
+  NoTempDir,  // due, but no folder was listed
+  Ran,
+};
+EPassOutcome PassOutcomeOf(const SCleanupPlan& plan);
+// The outcome's name in records and tools ("spaceNotLow", ..., "ran").
+const char* PassOutcomeName(EPassOutcome outcome);
 const char* PassOutcomeName(const SCleanupPlan& plan);
 // The fate's name in records and tools ("keptByName", ...).
 const char* EntryFateName(EEntryFate fate);

@@ -41,6 +41,14 @@ bool IsDeviceDigit(char16_t c) { return (c >= u'0' && c <= u'9') || c == u'\u00B
 
 }  // namespace
 
+bool IsSingleFileName(std::u16string_view name) {
+  if (name.empty() || name == u"." || name == u"..") return false;
+  for (char16_t c : name) {
+    if (IsSeparator(c)) return false;
+  }
+  return true;
+}
+
 bool IsReservedDeviceName(std::u16string_view name) {
   // The device part ends at the first dot; spaces before it do not count.
   std::u16string_view base = name.substr(0, name.find(u'.'));

@@ -16,6 +16,11 @@
 
 namespace pellorin {
 
+// True when `name` can be the name of a file directly in its folder: not empty, not "." or
+// "..", and holding no '\' or '/'. Windows lists no other name, but a host file system under a
+// compatibility layer can: such a name, joined to its folder, is a path that leads to another
+// file, in a subfolder or above the folder.
+bool IsSingleFileName(std::u16string_view name);
 // True when the Win32 normalisation reads `name` as a device: CON, PRN, AUX, NUL, COM0-COM9,
 // LPT0-LPT9 (also with the superscript digits 1, 2 and 3), CONIN$ or CONOUT$, in any case,
 // alone or before an extension, with any spaces between them and the first dot.

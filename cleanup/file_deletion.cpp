@@ -6,10 +6,15 @@ bool WorthScheduling(ERemoveFailure failure) {
   return failure == ERemoveFailure::InUse || failure == ERemoveFailure::Denied;
 }
 
-SDeletionResult DeleteOrScheduleFile(IFileRemover& remover, const std::u16string& path) {
+SDeletionResult DeleteOrScheduleFile(IFileRemover& remover, const std::u16string& path,
+                                     const StillAsJudged& stillAsJudged) {
   SDeletionResult result;
-  result.deletion = remover.RemoveFile(path);
+  result.deletion = remover.RemoveFileIf(path, stillAsJudged);
   if (result.deletion.Done()) return result;
+  if (result.deletion.failure == ERemoveFailure::Changed || result.deletion.failure == ERemoveFailure::NotAFile) {
+    result.outcome = EDeletionOutcome::Changed;
+    return result;
+  }
   if (!WorthScheduling(result.deletion.failure)) {
     result.outcome = EDeletionOutcome::LeftAlone;
     return result;
@@ -21,11 +26,12 @@ SDeletionResult DeleteOrScheduleFile(IFileRemover& remover, const std::u16string
 }
 
 std::vector<SDeletionResult> DeleteOrScheduleFiles(IFileRemover& remover, const std::vector<std::u16string>& paths,
+                                                   const StillAsJudged& stillAsJudged,
                                                    const DeletionObserver& after) {
   std::vector<SDeletionResult> results;
   results.reserve(paths.size());
   for (const std::u16string& path : paths) {
-    results.push_back(DeleteOrScheduleFile(remover, path));
+    results.push_back(DeleteOrScheduleFile(remover, path, stillAsJudged));
     if (after) after(results.size() - 1, results.back());
   }
   return results;
@@ -37,6 +43,7 @@ const char* DeletionOutcomeName(EDeletionOutcome outcome) {
     case EDeletionOutcome::Scheduled: return "scheduled";
     case EDeletionOutcome::NotScheduled: return "notScheduled";
     case EDeletionOutcome::LeftAlone: return "leftAlone";
+    case EDeletionOutcome::Changed: return "changed";
   }
   return "?";
 }

@@ -72,9 +72,10 @@ std::u16string TempDriveRoot(std::u16string_view tempDir) {
 ETempDirState TempDirStateOf(const ISettingsFile& settings, const std::u16string& tempDir) {
   if (!settings.Located()) return ETempDirState::NoSettings;
   if (tempDir.empty()) return ETempDirState::Empty;
-  // The profile functions cut a longer text to what the buffer holds, without a word; a text
-  // that fills it may well be such a cut one.
-  if (tempDir.size() >= kSettingsTextCapacity - 1) return ETempDirState::Cut;
+  // The profile functions cut a longer text to what the buffer holds, without a word. A quoted
+  // text one character too long for it loses its last character together with the closing
+  // quote and comes back one short of filling it: both may be cut ones.
+  if (tempDir.size() + 2 >= kSettingsTextCapacity) return ETempDirState::Cut;
   return ETempDirState::Set;
 }
 

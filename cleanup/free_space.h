@@ -25,8 +25,9 @@ std::u16string TempDriveRoot(std::u16string_view tempDir);
 enum class ETempDirState {
   Set,         // a folder to list
   Empty,       // no "TempDir": nothing to clean
-  Cut,         // it filled the profile buffer: the text may be the start of a longer one,
-               // and name another folder
+  Cut,         // it filled the profile buffer, or came within the one character a closing
+               // quote takes of it: the text may be the start of a longer one, and name
+               // another folder
   NoSettings,  // the settings file could not be located (the program's own path came back cut)
 };
 ETempDirState TempDirStateOf(const ISettingsFile& settings, const std::u16string& tempDir);

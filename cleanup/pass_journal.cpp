@@ -50,9 +50,10 @@ class CFileJournal final : public IPassJournal {
   bool folderMade_ = false;
 };
 
-// The system's error code of a call that failed, for a record; none when it succeeded.
+// The system's error code of a call that failed, for a record; none when it succeeded, or when
+// the file was refused by us, not by the system (found changed).
 std::optional<std::int64_t> ErrorOf(const SRemoveResult& result) {
-  if (result.Done()) return std::nullopt;
+  if (result.Done() || result.systemError == 0) return std::nullopt;
   return result.systemError;
 }
 

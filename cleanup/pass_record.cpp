@@ -1,5 +1,7 @@
 #include "cleanup/pass_record.h"
 
+#include <iterator>
+
 namespace pellorin {
 
 STaskListFields TaskListFieldsOf(const SCleanupPlan& plan) {
@@ -23,8 +25,10 @@ SPassRecord PassRecordOf(const SCleanupPlan& plan) {
     r.lastCleanTime = plan.lastCleanTime;
     r.daysSince = plan.daysSince;
   }
-  r.tempDir = plan.space.tempDir;
-  r.tempDirState = TempDirStateName(plan.space.tempDirState);
+  if (!plan.anotherPassRunning) {  // else not read
+    r.tempDir = plan.space.tempDir;
+    r.tempDirState = TempDirStateName(plan.space.tempDirState);
+  }
   return r;
 }
 
@@ -41,10 +45,21 @@ SDecisionRecord DecisionRecordOf(const SCleanupPlan& plan) {
   return r;
 }
 
+namespace {
+
+// The order a record names the fates in: a fate added later comes last.
+constexpr EEntryFate kFatesInRecord[] = {EEntryFate::Subfolder,      EEntryFate::Undated,       EEntryFate::Young,
+                                         EEntryFate::KeptByName,     EEntryFate::KeptByTaskList, EEntryFate::KeptAsJournal,
+                                         EEntryFate::Unreachable,    EEntryFate::Delete,         EEntryFate::InvalidName};
+static_assert(std::size(kFatesInRecord) == kEntryFateCount, "every fate has its place in the record");
+
+}  // namespace
+
 Json SJsonValue<SFateCounts>::Write(const SFateCounts& counts) {
   Json object = Json::object();
-  for (std::size_t i = 0; i < kEntryFateCount; ++i) {
-    object[EntryFateName(static_cast<EEntryFate>(i))] = SJsonValue<std::optional<std::uint64_t>>::Write(counts.byFate[i]);
+  for (const EEntryFate fate : kFatesInRecord) {
+    object[EntryFateName(fate)] =
+        SJsonValue<std::optional<std::uint64_t>>::Write(counts.byFate[static_cast<std::size_t>(fate)]);
   }
   return object;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/app/app_base.h"
+#include "platform/file_remover.h"
 
 namespace pellorin {
 
@@ -11,10 +12,15 @@ class CPurgeletApp final : public CAppBase {
   bool InitInstance() override;
 };
 
+// The lock every pass holds for its whole run, so that two passes never clean at once, also
+// when two users of one machine start theirs (platform/machine_lock.h).
+inline constexpr const char16_t* kPassLockName = u"Global\\Trumvale.Pellorin.Purgelet.Pass";
+
 // One pass over this machine's seams, as the program makes it: the settings beside the
-// program, the client's key and task list, the real folder. Without `keepJournal` the pass
-// leaves no record (and keeps no file as the journal's), which only the timing script wants.
-// Never throws.
-void RunPassOnThisMachine(bool keepJournal = true);
+// program, the client's key and task list, the real folder, under the pass lock; a pass that
+// finds the lock held only records that it did not run. Without `keepJournal` the pass leaves
+// no record (and keeps no file as the journal's), and `remover` replaces the system's: both
+// only for the timing script. Never throws.
+void RunPassOnThisMachine(bool keepJournal = true, IFileRemover* remover = nullptr);
 
 }  // namespace pellorin

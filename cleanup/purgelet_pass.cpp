@@ -1,6 +1,7 @@
 #include "cleanup/purgelet_pass.h"
 
 #include "cleanup/file_deletion.h"
+#include "cleanup/temp_scan.h"
 
 namespace pellorin {
 
@@ -12,15 +13,25 @@ void RunCleanupIfDue(const SCleanupEnv& env, SCleanupPlan& plan, CPassRecorder* 
   if (recorder != nullptr) {
     after = [&](std::size_t index, const SDeletionResult& result) { recorder->Deletion(plan, index, result); };
   }
-  plan.deletions = DeleteOrScheduleFiles(env.remover, plan.deleteOrder, after);
+  // The file at a path may have been written again, or replaced, since it was listed.
+  const StillAsJudged stillOld = [&](const SFileStamp& stamp) {
+    return IsStillOld(stamp, plan.listedAt, plan.cleanTimeDays, env.clock);
+  };
+  plan.deletions = DeleteOrScheduleFiles(env.remover, plan.deleteOrder, stillOld, after);
   plan.key->WriteQword(kLastCleanTimeValue, static_cast<std::uint64_t>(plan.now));
   plan.key.reset();
   if (recorder != nullptr) recorder->End(plan);
 }
 
-void RunPurgeletPass(const SCleanupEnv& env, std::uint32_t processId) {
-  SCleanupPlan plan = PlanCleanup(env, EPlanScope::Pass);
+void RunPurgeletPass(const SCleanupEnv& env, std::uint32_t processId, bool anotherPassRunning) {
   CPassRecorder recorder(env.journal, env.clock, processId);
+  if (anotherPassRunning) {
+    SCleanupPlan none;
+    none.anotherPassRunning = true;
+    recorder.Pass(none);
+    return;
+  }
+  SCleanupPlan plan = PlanCleanup(env, EPlanScope::Pass);
   recorder.Pass(plan);
   RunCleanupIfDue(env, plan, &recorder);
 }

@@ -25,23 +25,33 @@ SEntryVerdict ClassifyEntry(const SDirectoryEntry& entry, std::int64_t now, int 
   return {age >= minAgeDays ? EEntryKind::Old : EEntryKind::Young, age};
 }
 
+bool IsStillOld(const SFileStamp& stamp, std::int64_t listedAt, int minAgeDays, const IClock& clock) {
+  SDirectoryEntry entry{};
+  entry.attributes = stamp.attributes;
+  entry.hasLocalWriteTime = stamp.hasLocalWriteTime;
+  entry.localWriteTime = stamp.localWriteTime;
+  return ClassifyEntry(entry, listedAt, minAgeDays, clock).kind == EEntryKind::Old;
+}
+
 std::u16string ListingPattern(const std::u16string& folder) { return folder + u"\\*.*"; }
 
 bool ListFolderEntries(const IDirectoryReader& directory, const IClock& clock, const std::u16string& folder,
-                       int minAgeDays, std::vector<SListedEntry>& entries) {
+                       int minAgeDays, std::vector<SListedEntry>& entries, std::int64_t* listedAt) {
   std::optional<std::int64_t> now;  // read once, when the listing has begun
-  return directory.ForEachEntry(ListingPattern(folder), [&](const SDirectoryEntry& entry) {
+  const bool listed = directory.ForEachEntry(ListingPattern(folder), [&](const SDirectoryEntry& entry) {
     if (!now) now = clock.Now();
     if (entry.name == u"." || entry.name == u"..") return;
     entries.push_back(
         {entry.name, folder + u"\\" + entry.name, ClassifyEntry(entry, *now, minAgeDays, clock), entry.size});
   });
+  if (listedAt != nullptr && now) *listedAt = *now;
+  return listed;
 }
 
 bool ScanTempFolder(const SCleanupEnv& env, const std::u16string& tempDir, int minAgeDays,
-                    std::vector<SListedEntry>& entries) {
+                    std::vector<SListedEntry>& entries, std::int64_t* listedAt) {
   if (tempDir.empty()) return false;
-  return ListFolderEntries(env.directory, env.clock, tempDir, minAgeDays, entries);
+  return ListFolderEntries(env.directory, env.clock, tempDir, minAgeDays, entries, listedAt);
 }
 
 }  // namespace pellorin

@@ -33,15 +33,19 @@ struct SListedEntry {
 // False when the time cannot be converted at all.
 bool LastWriteSeconds(const SDirectoryEntry& entry, const IClock& clock, std::int64_t* seconds);
 SEntryVerdict ClassifyEntry(const SDirectoryEntry& entry, std::int64_t now, int minAgeDays, const IClock& clock);
+// The same rule for what an open file says of itself now: true when it is a file, not a
+// folder, and still at least `minAgeDays` old as counted from `listedAt`, the "now" of the
+// listing that judged it. A file written again since then is no longer the one judged.
+bool IsStillOld(const SFileStamp& stamp, std::int64_t listedAt, int minAgeDays, const IClock& clock);
 
 // Appends every entry of `folder` in listing order ("." and ".." left out: they are the folder
 // itself and its parent), each with its verdict; "now" is read once, when the listing has
-// begun. False when the folder cannot be listed.
+// begun, and handed back in *listedAt. False when the folder cannot be listed.
 bool ListFolderEntries(const IDirectoryReader& directory, const IClock& clock, const std::u16string& folder,
-                       int minAgeDays, std::vector<SListedEntry>& entries);
+                       int minAgeDays, std::vector<SListedEntry>& entries, std::int64_t* listedAt = nullptr);
 // ListFolderEntries on the temporary folder; false when it is empty or cannot be listed.
 bool ScanTempFolder(const SCleanupEnv& env, const std::u16string& tempDir, int minAgeDays,
-                    std::vector<SListedEntry>& entries);
+                    std::vector<SListedEntry>& entries, std::int64_t* listedAt = nullptr);
 // The pattern that lists every entry of `folder`.
 std::u16string ListingPattern(const std::u16string& folder);
 

@@ -32,6 +32,7 @@ const char* RemoveFailureName(ERemoveFailure failure) {
     case ERemoveFailure::Denied: return "denied";
     case ERemoveFailure::NotFound: return "notFound";
     case ERemoveFailure::NotAFile: return "notAFile";
+    case ERemoveFailure::Changed: return "changed";
     case ERemoveFailure::Other: return "other";
   }
   return "?";

@@ -30,9 +30,6 @@ SPathProbe ProbePath(const std::u16string& path);
 // Makes `folder` and every missing folder on its way (CreateDirectoryW, one name at a time);
 // true when it is there as a folder afterwards.
 bool MakeFolders(const std::u16string& folder);
-// MoveFileExW(from, to, MOVEFILE_REPLACE_EXISTING): `from` takes the name `to`, replacing a file
-// of that name.
-bool MoveFileReplacing(const std::u16string& from, const std::u16string& to);
 // True when both paths name one and the same existing file, however each is written (the
 // volume and file index of each, or device and inode natively).
 bool SameFile(const std::u16string& a, const std::u16string& b);

@@ -1,6 +1,12 @@
 // Whole lines appended to a file that is kept under a size bound: when an append would take the
-// file past the bound, the file first becomes the older file (replacing the previous one) and a
-// new file starts. A line never spans two files, and the two hold at most twice the bound.
+// file past the bound, the file's lines first move to the older file (replacing what it held)
+// and the file starts empty. A line never spans two files, and the two hold at most twice the
+// bound.
+//
+// Several writers may append at once, in one process or in several: every append and every
+// turn-over happens under the file's lock, and decides by the file's size at that moment. The
+// file is never renamed, only emptied, so the lock every writer holds is always the lock of the
+// current file, and no writer can append to a file that has meanwhile become the older one.
 #pragma once
 
 #include <cstdint>
@@ -17,13 +23,20 @@ class CJournalFile {
       : path_(std::move(path)), olderPath_(std::move(olderPath)), limit_(limit) {}
 
   // Appends `line` (its '\n' included), opening the file at the first call. When the line
-  // turns the file over, `head` (whole lines) goes first in the new file, where the bound lets
-  // it. False when the line did not go: the file cannot be opened or turned over, the line
-  // alone is larger than the bound, or a write failed. After a failed write the file may end in
-  // part of a line, so nothing more is written through this object.
+  // turns the file over, `head` (whole lines) goes first in the emptied file, where the bound
+  // lets it. False when the line did not go: the file cannot be opened or turned over, the line
+  // alone is larger than the bound, another writer held the lock too long, or a write failed.
+  // After a failed write or turn-over the file may end in part of a line, so nothing more is
+  // written through this object.
   bool Append(std::string_view line, std::string_view head = {});
 
+  // How long an append waits for another writer's; appends take a moment each.
+  static constexpr int kLockWaitMilliseconds = 5000;
+
  private:
+  bool AppendLocked(std::string_view line, std::string_view head);
+  bool TurnOver();
+
   std::u16string path_, olderPath_;
   std::uint64_t limit_;
   CAppendFile file_;

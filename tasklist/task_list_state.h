@@ -26,7 +26,7 @@ enum class ETaskListReason {
   // Unreadable: AppDataPath is there but names no folder we can use
   DataFolderEmpty,            // an empty text
   DataFolderOtherType,        // neither REG_SZ nor REG_EXPAND_SZ
-  DataFolderMalformed,        // an odd byte count or no terminating NUL
+  DataFolderMalformed,        // an odd byte count, no terminating NUL, or text after a NUL
   DataFolderTooLong,          // 260 characters or more, as stored or once expanded
   DataFolderUnknownVariable,  // REG_EXPAND_SZ naming a variable that does not exist
   DataFolderQueryFailed,      // the system refused to read the value

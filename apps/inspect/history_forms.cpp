@@ -91,11 +91,12 @@ std::string OutcomeText(const SPassRecord& p) {
   if (p.outcome == "spaceNotLow") return "stopped: space not low (" + freeSpace + ")";
   if (p.outcome == "notDue") return "stopped: not due (" + days + ")";
   if (p.outcome == "noClientKey") return "stopped: no client key (the client's registry key is not there)";
+  if (p.outcome == "anotherPassRunning") return "did not run: another pass was running";
   if (p.outcome == "ran") return "cleanup ran (" + freeSpace + "; " + days + ")";
   if (p.outcome == "noTempDir") {
     const std::string state = p.tempDirState.value_or("");
     if (state == "empty") return "nothing to clean: TempDir is empty";
-    if (state == "cut") return "nothing to clean: TempDir fills 259 characters, maybe cut, so it was not listed";
+    if (state == "cut") return "nothing to clean: TempDir fills the settings buffer, maybe cut, so it was not listed";
     if (state == "noSettings") return "nothing to clean: no settings file (this program's path was too long)";
     if (state == "set") return "nothing to clean: TempDir could not be listed";
     return "nothing to clean: no TempDir";
@@ -125,7 +126,7 @@ constexpr SKeptFate kKeptFates[] = {
     {EEntryFate::KeptByName, "by name"},  {EEntryFate::KeptByTaskList, "by the task list"},
     {EEntryFate::KeptAsJournal, "as the journal"}, {EEntryFate::Unreachable, "unreachable"},
     {EEntryFate::Young, "young"},         {EEntryFate::Undated, "undated"},
-    {EEntryFate::Subfolder, "subfolder"},
+    {EEntryFate::InvalidName, "with an invalid name"}, {EEntryFate::Subfolder, "subfolder"},
 };
 static_assert(std::size(kKeptFates) + 1 == kEntryFateCount, "every fate but delete has its words");
 

@@ -116,7 +116,7 @@ class CPlanRegistry final : public IClientRegistry {
 // A dry run deletes nothing; the plan never reaches it, and it would refuse.
 class CNoRemover final : public IFileRemover {
  public:
-  SRemoveResult RemoveFile(const std::u16string&) override { return {ERemoveFailure::Other, 0}; }
+  SRemoveResult RemoveFileIf(const std::u16string&, const StillAsJudged&) override { return {ERemoveFailure::Other, 0}; }
   SRemoveResult RemoveFileAtRestart(const std::u16string&) override { return {ERemoveFailure::Other, 0}; }
 };
 
@@ -163,7 +163,7 @@ std::string TaskListReasonText(const STaskListOutcome& outcome) {
     case ETaskListReason::NoFile: return "no task list file in the data folder";
     case ETaskListReason::DataFolderEmpty: return "AppDataPath is empty";
     case ETaskListReason::DataFolderOtherType: return "AppDataPath is neither REG_SZ nor REG_EXPAND_SZ";
-    case ETaskListReason::DataFolderMalformed: return "AppDataPath is not a terminated text";
+    case ETaskListReason::DataFolderMalformed: return "AppDataPath is not one terminated text";
     case ETaskListReason::DataFolderTooLong: return "AppDataPath is 260 characters or more";
     case ETaskListReason::DataFolderUnknownVariable: return "AppDataPath names an environment variable that is not set";
     case ETaskListReason::DataFolderQueryFailed: return "AppDataPath could not be read";
@@ -252,7 +252,7 @@ std::string Text(const SShownPlan& shown) {
     const std::string reason = EntryFateName(e.fate);
     if (e.fate == EEntryFate::Young) std::snprintf(age, sizeof age, "%6" PRId64 " days  ", e.ageDays);
     else std::snprintf(age, sizeof age, "%12s", "");
-    t += "  " + reason + std::string(10 - reason.size(), ' ') + age + u8(e.path) + "\n";
+    t += "  " + reason + std::string(reason.size() < 10 ? 10 - reason.size() : 1, ' ') + age + u8(e.path) + "\n";
   }
   t += "deletion order:\n";
   for (std::size_t i = 0; i < plan.deleteOrder.size(); ++i) {

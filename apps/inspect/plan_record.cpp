@@ -23,7 +23,8 @@ std::string GigabytesText(float gigabytes) {
 }
 
 bool IsCandidate(EEntryFate fate) {
-  return fate != EEntryFate::Subfolder && fate != EEntryFate::Undated && fate != EEntryFate::Young;
+  return fate != EEntryFate::Subfolder && fate != EEntryFate::Undated && fate != EEntryFate::Young &&
+         fate != EEntryFate::InvalidName;
 }
 
 SPlanRecord PlanRecordOf(const SCleanupPlan& plan, const std::optional<std::u16string>& settingsFile,

@@ -56,7 +56,7 @@ constexpr auto JsonFields(const SPlanCandidate*) {
                     Field("deletePath", &SPlanCandidate::deletePath)};
 }
 
-// An entry that is no candidate: young, a subfolder, or undated.
+// An entry that is no candidate: young, a subfolder, undated, or of an invalid name.
 struct SPlanSkipped {
   std::u16string path;
   std::string reason;                   // EntryFateName
@@ -117,7 +117,8 @@ constexpr auto JsonFields(const SPlanRecord*) {
 
 // "CleanSpace" in gigabytes, to 9 significant digits.
 std::string GigabytesText(float gigabytes);
-// Old files are candidates; the young, the undated and subfolders are skipped.
+// The old files that a pass weighs are candidates; the other entries it leaves alone whatever
+// their age (a name of no file of the folder says nothing of the file its path would reach).
 bool IsCandidate(EEntryFate fate);
 
 SPlanRecord PlanRecordOf(const SCleanupPlan& plan, const std::optional<std::u16string>& settingsFile,

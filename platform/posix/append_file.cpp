@@ -1,21 +1,28 @@
 #include "platform/append_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 #include "platform/posix/native_text.h"
 
 namespace pellorin {
+
+namespace {
+int Fd(std::intptr_t h) { return static_cast<int>(h); }
+}  // namespace
 
 CAppendFile::~CAppendFile() { Close(); }
 
 bool CAppendFile::Open(const std::u16string& path) {
   Close();
   if (path.empty() || path.find(u'\0') != std::u16string::npos) return false;
-  const int fd = ::open(ToHostPath(path).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  const int fd = ::open(ToHostPath(path).c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   handle_ = fd;
   struct stat st {};
@@ -23,14 +30,36 @@ bool CAppendFile::Open(const std::u16string& path) {
     Close();
     return false;
   }
-  size_ = static_cast<std::uint64_t>(st.st_size);
   return true;
 }
 
 void CAppendFile::Close() {
-  if (IsOpen()) ::close(static_cast<int>(handle_));
+  if (!IsOpen()) return;
+  Unlock();
+  ::close(Fd(handle_));
   handle_ = kInvalidHandle;
-  size_ = 0;
+}
+
+bool CAppendFile::Lock(int waitMilliseconds) {
+  if (!IsOpen() || locked_) return locked_;
+  // flock, not fcntl: its lock belongs to this open file, so two objects of one process
+  // exclude each other as two processes do.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMilliseconds);
+  for (;;) {
+    if (::flock(Fd(handle_), LOCK_EX | LOCK_NB) == 0) {
+      locked_ = true;
+      return true;
+    }
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+void CAppendFile::Unlock() {
+  if (!locked_) return;
+  ::flock(Fd(handle_), LOCK_UN);
+  locked_ = false;
 }
 
 bool CAppendFile::Append(std::string_view bytes) {
@@ -38,10 +67,30 @@ bool CAppendFile::Append(std::string_view bytes) {
   // One write for the whole record, so that no other record lands inside it.
   ssize_t written;
   do {
-    written = ::write(static_cast<int>(handle_), bytes.data(), bytes.size());
+    written = ::write(Fd(handle_), bytes.data(), bytes.size());
   } while (written < 0 && errno == EINTR);
-  if (written > 0) size_ += static_cast<std::uint64_t>(written);
   return written >= 0 && static_cast<std::size_t>(written) == bytes.size();
 }
+
+bool CAppendFile::SizeNow(std::uint64_t* size) const {
+  struct stat st {};
+  if (!IsOpen() || ::fstat(Fd(handle_), &st) != 0) return false;
+  *size = static_cast<std::uint64_t>(st.st_size);
+  return true;
+}
+
+bool CAppendFile::ReadAt(std::uint64_t offset, char* buffer, std::size_t size, std::size_t* got) const {
+  *got = 0;
+  if (!IsOpen()) return false;
+  ssize_t read;
+  do {
+    read = ::pread(Fd(handle_), buffer, size, static_cast<off_t>(offset));
+  } while (read < 0 && errno == EINTR);
+  if (read < 0) return false;
+  *got = static_cast<std::size_t>(read);
+  return true;
+}
+
+bool CAppendFile::Truncate() { return IsOpen() && ::ftruncate(Fd(handle_), 0) == 0; }
 
 }  // namespace pellorin

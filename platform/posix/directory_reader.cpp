@@ -1,10 +1,10 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <ctime>
 #include <memory>
 
 #include "platform/directory_reader.h"
+#include "platform/posix/host_file_stamp.h"
 #include "platform/posix/native_text.h"
 
 namespace pellorin {
@@ -34,17 +34,11 @@ SDirectoryEntry ToEntry(const std::string& folder, const char* name) {
   const std::string full = folder.empty() ? std::string("/") + name : folder + "/" + name;
   struct stat info {};
   if (stat(full.c_str(), &info) != 0 && lstat(full.c_str(), &info) != 0) return entry;
-  if (S_ISDIR(info.st_mode)) entry.attributes |= 0x10;
-  if (!S_ISDIR(info.st_mode)) entry.attributes |= 0x20;  // FILE_ATTRIBUTE_ARCHIVE, as new files carry
-  if (name[0] == '.') entry.attributes |= 0x02;           // what Windows programs see of dot files
+  const SFileStamp stamp = HostFileStamp(info, name);
+  entry.attributes = stamp.attributes;
+  entry.hasLocalWriteTime = stamp.hasLocalWriteTime;
+  entry.localWriteTime = stamp.localWriteTime;
   if (!S_ISDIR(info.st_mode)) entry.size = static_cast<std::uint64_t>(info.st_size);
-  std::tm local{};
-  const std::time_t when = info.st_mtime;
-  entry.hasLocalWriteTime = localtime_r(&when, &local) != nullptr;
-  if (entry.hasLocalWriteTime) {
-    entry.localWriteTime = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                            local.tm_hour, local.tm_min, local.tm_sec};
-  }
   return entry;
 }
 

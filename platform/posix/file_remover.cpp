@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "platform/file_remover.h"
+#include "platform/posix/host_file_stamp.h"
 #include "platform/posix/native_text.h"
 
 namespace pellorin {
@@ -21,12 +22,17 @@ SRemoveResult FailureOf(int error) {
 
 class CPortableFileRemover final : public IFileRemover {
  public:
-  SRemoveResult RemoveFile(const std::u16string& path) override {
-    // DeleteFileW never removes a folder; unlink would not either, but say so plainly.
+  SRemoveResult RemoveFileIf(const std::u16string& path, const StillAsJudged& stillAsJudged) override {
+    // The host cannot delete through an open file; asking just before the unlink is as near
+    // as it comes. DeleteFileW never removes a folder; unlink would not either, but say so.
     const std::string host = ToHostPath(path);
     struct stat info {};
     if (lstat(host.c_str(), &info) != 0) return FailureOf(errno);
     if (S_ISDIR(info.st_mode)) return FailureOf(EISDIR);
+    const std::size_t slash = host.find_last_of('/');
+    if (!stillAsJudged(HostFileStamp(info, slash == std::string::npos ? host : host.substr(slash + 1)))) {
+      return {ERemoveFailure::Changed, 0};
+    }
     if (unlink(host.c_str()) != 0) return FailureOf(errno);
     return {};
   }

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdio>
 
 #include "platform/posix/native_text.h"
 
@@ -34,10 +33,6 @@ bool MakeFolders(const std::u16string& folder) {
   ::mkdir(host.c_str(), 0777);
   struct stat st {};
   return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool MoveFileReplacing(const std::u16string& from, const std::u16string& to) {
-  return std::rename(ToHostPath(from).c_str(), ToHostPath(to).c_str()) == 0;
 }
 
 bool SameFile(const std::u16string& a, const std::u16string& b) {

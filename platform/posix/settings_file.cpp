@@ -42,8 +42,8 @@ std::u16string ReadWholeFile(const std::u16string& path) {
   return AnsiBytesToWide(view);
 }
 
-// The value of the first `key` in the first section named `section`, quotes removed as the
-// profile functions remove them; false when there is none.
+// The value of the first `key` in the first section named `section`, blanks trimmed, quotes
+// kept; false when there is none.
 bool FindValue(std::u16string_view text, std::u16string_view section, std::u16string_view key, std::u16string* value) {
   bool inSection = false;
   bool sectionSeen = false;
@@ -65,14 +65,25 @@ bool FindValue(std::u16string_view text, std::u16string_view section, std::u16st
     const std::size_t eq = line.find(u'=');
     const std::u16string_view name = Trim(line.substr(0, eq));
     if (!EqualsIgnoringAsciiCase(name, key)) continue;
-    std::u16string_view found = eq == std::u16string_view::npos ? std::u16string_view() : Trim(line.substr(eq + 1));
-    if (found.size() >= 2 && (found.front() == u'"' || found.front() == u'\'') && found.back() == found.front()) {
-      found = found.substr(1, found.size() - 2);
-    }
-    *value = std::u16string(found);
+    *value = std::u16string(eq == std::u16string_view::npos ? std::u16string_view() : Trim(line.substr(eq + 1)));
     return true;
   }
   return false;
+}
+
+bool IsQuoted(std::u16string_view value) {
+  return value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front();
+}
+
+// The profile functions' copy of a value into a buffer of `capacity` characters: a quoted
+// value loses its quotes, but one whose closing quote just fails to fit loses its last
+// character with it; a longer value fills the buffer.
+std::u16string CopyIntoBuffer(std::u16string_view value, std::size_t capacity) {
+  const bool quoted = IsQuoted(value);
+  if (quoted) value.remove_prefix(1);  // the closing quote is still there
+  std::u16string out(value.substr(0, capacity - 1));
+  if (quoted && capacity >= value.size() && !out.empty()) out.pop_back();
+  return out;
 }
 
 class CPortableSettingsFile final : public ISettingsFile {
@@ -82,7 +93,8 @@ class CPortableSettingsFile final : public ISettingsFile {
   int ReadInt(const char16_t* section, const char16_t* key, int fallback) const override {
     std::u16string value;
     if (!FindValue(text_, section, key, &value)) return fallback;
-    const std::u16string_view v = Trim(value);
+    std::u16string_view v = value;
+    if (IsQuoted(v)) v = Trim(v.substr(1, v.size() - 2));
     if (v.empty()) return fallback;
     // A sign, then decimal digits; the first other character ends the number.
     std::size_t i = 0;
@@ -100,10 +112,13 @@ class CPortableSettingsFile final : public ISettingsFile {
                           std::size_t capacity) const override {
     if (capacity == 0) return {};
     std::u16string value;
-    if (!FindValue(text_, section, key, &value)) value = std::u16string(Trim(fallback ? fallback : u""));
-    value = value.substr(0, value.find(u'\0'));
-    if (value.size() > capacity - 1) value.resize(capacity - 1);
-    return value;
+    if (!FindValue(text_, section, key, &value)) {
+      value = std::u16string(Trim(fallback ? fallback : u""));
+      if (value.size() > capacity - 1) value.resize(capacity - 1);
+      return value.substr(0, value.find(u'\0'));
+    }
+    value = CopyIntoBuffer(value, capacity);
+    return value.substr(0, value.find(u'\0'));
   }
 
  private:

@@ -20,7 +20,16 @@ SRegistryText TextFromRegistryValue(std::uint32_t type, const unsigned char* byt
     return static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
   };
   if (unitAt(units - 1) != u'\0') return out;
-  for (std::size_t i = 0; i < units && unitAt(i) != u'\0'; ++i) out.text.push_back(unitAt(i));
+  std::size_t end = 0;
+  while (unitAt(end) != u'\0') out.text.push_back(unitAt(end++));
+  // Text after a NUL would be cut off by every reader of a C string, and the rest names
+  // another folder. NULs alone after the text are only padding.
+  for (std::size_t i = end; i < units; ++i) {
+    if (unitAt(i) != u'\0') {
+      out.text.clear();
+      return out;
+    }
+  }
   out.state = ERegistryTextState::Read;
   out.expandable = type == kRegistryTypeExpandText;
   return out;

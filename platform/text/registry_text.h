@@ -20,7 +20,7 @@ enum class ERegistryTextState {
   Read,             // a usable text
   Missing,          // no such value
   OtherType,        // neither REG_SZ nor REG_EXPAND_SZ
-  Malformed,        // no bytes, an odd byte count, or no terminating NUL
+  Malformed,        // no bytes, an odd byte count, no terminating NUL, or text after a NUL
   TooLong,          // more than the buffer holds, as stored or once its references are expanded
   UnknownVariable,  // REG_EXPAND_SZ naming an environment variable that does not exist
   QueryFailed,      // the system refused the query (access denied, ...)
@@ -33,8 +33,8 @@ struct SRegistryText {
 };
 
 // A usable value is a text type with an even, non-zero byte count whose last code unit is
-// NUL, and that fits `capacity` characters (NUL included). The text ends at its first NUL, as
-// every caller of a C string would see it. References are not expanded here.
+// NUL, with nothing but NULs after its first one, and that fits `capacity` characters (NUL
+// included). References are not expanded here.
 SRegistryText TextFromRegistryValue(std::uint32_t type, const unsigned char* bytes, std::size_t byteCount,
                                     std::size_t capacity);
 

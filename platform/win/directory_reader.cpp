@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/win/file_handle.h"
 #include "platform/win/win32.h"
 
 namespace pellorin {
@@ -19,14 +20,7 @@ SDirectoryEntry ToEntry(const WIN32_FIND_DATAW& data) {
   entry.name = U(data.cFileName);
   entry.attributes = data.dwFileAttributes;
   entry.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-  FILETIME local{};
-  SYSTEMTIME calendar{};
-  entry.hasLocalWriteTime =
-      FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) && FileTimeToSystemTime(&local, &calendar);
-  if (entry.hasLocalWriteTime) {
-    entry.localWriteTime = {calendar.wYear, calendar.wMonth, calendar.wDay,
-                            calendar.wHour, calendar.wMinute, calendar.wSecond};
-  }
+  entry.hasLocalWriteTime = LocalCalendarOf(data.ftLastWriteTime, &entry.localWriteTime);
   return entry;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/file_system.h"
 
+#include "platform/win/file_handle.h"
 #include "platform/win/win32.h"
 
 #include <shlwapi.h>  // after <windows.h>, which it needs
@@ -35,10 +36,6 @@ bool MakeFolders(const std::u16string& folder) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool MoveFileReplacing(const std::u16string& from, const std::u16string& to) {
-  return MoveFileExW(W(from), W(to), MOVEFILE_REPLACE_EXISTING) != 0;
-}
-
 namespace {
 
 struct SFileIdentity {
@@ -48,13 +45,10 @@ struct SFileIdentity {
 bool IdentityOf(const std::u16string& path, SFileIdentity* id) {
   // No access right is needed to ask who a file is; any sharing is allowed, so a file held by
   // someone else can still be told.
-  HANDLE file = CreateFileW(W(path), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                            FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  const ScopedFileHandle file = AdoptFileHandle(CreateFileW(W(path), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   BY_HANDLE_FILE_INFORMATION info{};
-  const bool ok = GetFileInformationByHandle(file, &info) != 0;
-  CloseHandle(file);
-  if (!ok) return false;
+  if (!file || !GetFileInformationByHandle(file.get(), &info)) return false;
   *id = {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
   return true;
 }

@@ -4,8 +4,11 @@
 # next to a bare listing of the same folder by a program that only calls FindFirstFileW and
 # FindNextFileW. Every figure is a whole run (Wine start included) with the wineserver kept
 # running, the best of RUNS (3). The journal's cost: the same pass made by the timing helper
-# with its journal and without (--no-journal), each starting from no journal. Needs the windows
-# preset built (Purgelet, purgelet-timing-helper). The prefix is private and has no Z: drive.
+# with its journal and without (--no-journal), each starting from no journal. The deletion's
+# cost: the pass deletes each file through a handle that judged it again; the same pass with
+# DeleteFileW on the path instead (--by-name), and the floor, a program that lists the folder
+# and calls DeleteFileW on the same files and does nothing else. Needs the windows preset built
+# (Purgelet, purgelet-timing-helper). The prefix is private and has no Z: drive.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=$(realpath "${1:-build/windows}")
@@ -66,6 +69,9 @@ half=$(half_pass 'C:\Pellorin\Purgelet.exe')
 journal_bytes=$(journal_folders | while read -r local; do cat "$local"/Trumvale/Pellorin/*.jsonl 2>/dev/null; done | wc -c)
 with_journal=$(half_pass 'C:\Pellorin\purgelet-timing-helper.exe' pass)
 without_journal=$(half_pass 'C:\Pellorin\purgelet-timing-helper.exe' pass --no-journal)
+by_name=$(half_pass 'C:\Pellorin\purgelet-timing-helper.exe' pass --by-name)
+by_name_no_journal=$(half_pass 'C:\Pellorin\purgelet-timing-helper.exe' pass --no-journal --by-name)
+floor=$(half_pass 'C:\Pellorin\purgelet-timing-helper.exe' floor 'C:\Pellorin\Temp')
 
 wineserver -k >/dev/null 2>&1 || true
 echo "folder of $files files, best of $runs whole runs under Wine:"
@@ -74,4 +80,12 @@ printf '  %-62s %6s ms\n' "Purgelet pass, all files young (scan only)" "$young"
 printf '  %-62s %6s ms\n' "Purgelet pass, all old, $((files / 2)) protected by tasks, $((files / 2)) deleted" "$half"
 printf '  %-62s %6s ms\n' "  the same pass by the timing helper, with its journal" "$with_journal"
 printf '  %-62s %6s ms\n' "  the same pass by the timing helper, without a journal" "$without_journal"
+printf '  %-62s %6s ms\n' "  the same pass deleting by name (DeleteFileW), with its journal" "$by_name"
+printf '  %-62s %6s ms\n' "  the same pass deleting by name, without a journal" "$by_name_no_journal"
+printf '  %-62s %6s ms\n' "floor: the listing and DeleteFileW of the same files, nothing else" "$floor"
 echo "  journal written by one such pass: $journal_bytes bytes"
+deleted=$((files / 2))
+per_file() { awk -v a="$1" -v b="$2" -v n="$deleted" 'BEGIN { printf "%.3f ms per file (%.2fx)", (a - b) / n, a / b }'; }
+echo "  judging each file again through its handle, against deleting it by name: $(per_file "$with_journal" "$by_name")"
+echo "    without a journal: $(per_file "$without_journal" "$by_name_no_journal")"
+echo "  the pass against the floor: $(per_file "$with_journal" "$floor")"

@@ -133,17 +133,23 @@ class CFakeDirectory final : public IDirectoryReader {
   }
 };
 
+// Every path holds a file written in 1970 (as old as files get) unless `found` says what the
+// deletion finds there now.
 class CFakeRemover final : public IFileRemover {
  public:
-  std::set<std::u16string> inUse;                     // RemoveFile fails: held by someone
-  std::map<std::u16string, ERemoveFailure> refusals;  // RemoveFile fails so
+  std::set<std::u16string> inUse;                     // the deletion fails: held by someone
+  std::map<std::u16string, ERemoveFailure> refusals;  // the deletion fails so
+  std::map<std::u16string, SFileStamp> found;         // what the handle finds at the path now
   bool canSchedule = true;
   std::vector<std::u16string> calls;  // "delete:path" / "schedule:path", in order
 
-  SRemoveResult RemoveFile(const std::u16string& path) override {
+  SRemoveResult RemoveFileIf(const std::u16string& path, const StillAsJudged& stillAsJudged) override {
     calls.push_back(u"delete:" + path);
-    if (inUse.count(path)) return {ERemoveFailure::InUse, 32};
     if (const auto it = refusals.find(path); it != refusals.end()) return {it->second, 1000 + static_cast<std::uint32_t>(it->second)};
+    // Held or not, the file is asked about first, as the system's remover asks.
+    const auto it = found.find(path);
+    if (!stillAsJudged(it != found.end() ? it->second : OldFile())) return {ERemoveFailure::Changed, 0};
+    if (inUse.count(path)) return {ERemoveFailure::InUse, 32};
     return {};
   }
   SRemoveResult RemoveFileAtRestart(const std::u16string& path) override {
@@ -151,6 +157,9 @@ class CFakeRemover final : public IFileRemover {
     if (canSchedule) return {};
     return {ERemoveFailure::Denied, 5};
   }
+
+  static SFileStamp OldFile() { return {0x20, true, {1970, 1, 1, 0, 0, 0}}; }
+  static SFileStamp FileWrittenAt(std::int64_t seconds) { return {0x20, true, CFakeClock::CalendarOf(seconds)}; }
 };
 
 class CFakeNames final : public IProtectedNameSource {

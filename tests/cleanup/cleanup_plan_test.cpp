@@ -67,6 +67,31 @@ TEST(CleanupPlan, EveryEntryHasItsFate) {
   EXPECT_EQ(plan.entries[4].deletePath, kDir + u"gone");
 }
 
+// A listed name that holds a separator (Wine lists a host name so) joined to the folder is a
+// path to another file: beside the folder, in a subfolder, or the program itself.
+TEST(CleanupPlan, NamesThatAreNoNamesOfTheFolderAreNeverDeleted) {
+  const std::pair<std::u16string, bool> cases[] = {
+      {u"..\\outside.txt", false}, {u"x\\y", false}, {u"sub\\..\\..\\app\\Purgelet.exe", false},
+      {u"a/b", false},             {u"/", false},     {u"", false},
+      {u"x.", true},  // reached through its literal form, as ever
+      {u"..x", true}, {u"a b", true},
+  };
+  for (const auto& [name, single] : cases) {
+    SCOPED_TRACE(std::string(name.begin(), name.end()));
+    SFakeWorld world = WorldWithFiles({});
+    world.directory.folders[u"D:\\Downloads\\Temp\\*.*"] = {CFakeDirectory::File(name, kNow - 30 * kDay),
+                                                              CFakeDirectory::File(name, kNow - kDay)};
+    const SCleanupPlan plan = PlanCleanup(world.Env(), EPlanScope::Preview);
+    ASSERT_EQ(plan.entries.size(), 2u);
+    if (single) {
+      EXPECT_EQ(Fates(plan), (std::vector<EEntryFate>{EEntryFate::Delete, EEntryFate::Young}));
+    } else {
+      EXPECT_EQ(Fates(plan), (std::vector<EEntryFate>{EEntryFate::InvalidName, EEntryFate::InvalidName}));
+      EXPECT_TRUE(plan.deleteOrder.empty());
+    }
+  }
+}
+
 // Only a list read whole tells which files no task needs; only a list held open is worth
 // another try.
 TEST(CleanupPlan, TheTaskListStateDecides) {

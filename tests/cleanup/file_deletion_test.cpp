@@ -8,11 +8,13 @@ namespace pellorin {
 
 namespace {
 
+const StillAsJudged kAnyFile = [](const SFileStamp&) { return true; };
+
 TEST(FileDeletion, FilesInUseAreScheduledAndFailuresAreSilent) {
   CFakeRemover remover;
   remover.inUse = {u"b", u"c"};
   remover.canSchedule = false;
-  const std::vector<SDeletionResult> results = DeleteOrScheduleFiles(remover, {u"a", u"b", u"c", u"d"});
+  const std::vector<SDeletionResult> results = DeleteOrScheduleFiles(remover, {u"a", u"b", u"c", u"d"}, kAnyFile);
   EXPECT_EQ(remover.calls, (std::vector<std::u16string>{u"delete:a", u"delete:b", u"schedule:b", u"delete:c",
                                                          u"schedule:c", u"delete:d"}));
   ASSERT_EQ(results.size(), 4u);
@@ -20,7 +22,8 @@ TEST(FileDeletion, FilesInUseAreScheduledAndFailuresAreSilent) {
   EXPECT_EQ(results[1].schedule.systemError, 5u);
 }
 
-// Only a file that is there and held or refused waits for the next start.
+// Only a file that is there and held or refused waits for the next start; one that is not the
+// file judged any more is left alone.
 TEST(FileDeletion, WhichRefusalsAreScheduled) {
   struct SCase {
     ERemoveFailure failure;
@@ -32,14 +35,15 @@ TEST(FileDeletion, WhichRefusalsAreScheduled) {
       {ERemoveFailure::InUse, EDeletionOutcome::Scheduled, 2},
       {ERemoveFailure::Denied, EDeletionOutcome::Scheduled, 2},
       {ERemoveFailure::NotFound, EDeletionOutcome::LeftAlone, 1},
-      {ERemoveFailure::NotAFile, EDeletionOutcome::LeftAlone, 1},
+      {ERemoveFailure::NotAFile, EDeletionOutcome::Changed, 1},
+      {ERemoveFailure::Changed, EDeletionOutcome::Changed, 1},
       {ERemoveFailure::Other, EDeletionOutcome::LeftAlone, 1},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(RemoveFailureName(c.failure));
     CFakeRemover remover;
     if (c.failure != ERemoveFailure::None) remover.refusals[u"f"] = c.failure;
-    const SDeletionResult result = DeleteOrScheduleFile(remover, u"f");
+    const SDeletionResult result = DeleteOrScheduleFile(remover, u"f", kAnyFile);
     EXPECT_EQ(result.outcome, c.outcome);
     EXPECT_EQ(result.deletion.failure, c.failure);
     EXPECT_EQ(remover.calls.size(), c.calls);

@@ -75,12 +75,24 @@ TEST(PassJournal, EveryRunLeavesItsPassLineAndACleanupItsWholeStory) {
       {"no TempDir", [](SFakeWorld& w) { w.settings.values.erase(u"TempDir"); }, "noTempDir", {"pass", "end"}},
       {"ran", [](SFakeWorld&) {}, "ran",
        {"pass", "decision", "planned", "deletion", "deletion", "deletion", "end"}},
+      // Another pass holds the lock: this one reads nothing, so says nothing of what it would read.
+      {"another pass running", [](SFakeWorld&) {}, "anotherPassRunning", {"pass"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SFakeWorld world = DueWorld();
     c.setUp(world);
-    RunPurgeletPass(world.Env(), kProcess);
+    const bool excluded = c.outcome == "anotherPassRunning";
+    RunPurgeletPass(world.Env(), kProcess, excluded);
+    if (excluded) {
+      EXPECT_TRUE(world.remover.calls.empty());
+      EXPECT_EQ(world.registry.opens, 0);
+      EXPECT_TRUE(world.settings.reads.empty());
+      EXPECT_TRUE(Has(world.journal.records.at(0), "\"thresholdBytes\":null,\"freeBytes\":null,\"cleanTimeDays\":null,"
+                                                   "\"lastCleanTime\":null,\"daysSince\":null,\"tempDir\":null,"
+                                                   "\"tempDirState\":null}"))
+          << world.journal.records.at(0);
+    }
     EXPECT_EQ(EventsOf(world.journal), c.events);
     ASSERT_FALSE(world.journal.records.empty());
     EXPECT_TRUE(Has(world.journal.records[0], "\"outcome\":\"" + c.outcome + "\"")) << world.journal.records[0];
@@ -101,7 +113,7 @@ TEST(PassJournal, NamesWhatWasDoneWithEachFileAndTheTotals) {
   EXPECT_TRUE(Has(decision[0], "\"taskList\":\"read\",\"taskListReason\":null,\"taskListError\":null,"
                                "\"taskListTries\":1,\"names\":1,"
                                "\"fates\":{\"subfolder\":1,\"undated\":0,\"young\":1,\"keptByName\":1,"
-                               "\"keptByTaskList\":0,\"keptAsJournal\":0,\"unreachable\":0,\"delete\":3},"
+                               "\"keptByTaskList\":0,\"keptAsJournal\":0,\"unreachable\":0,\"delete\":3,\"invalidName\":0},"
                                "\"deleteFiles\":3,\"deleteBytes\":157}"))
       << decision[0];
   const auto planned = world.journal.Events("planned");
@@ -128,7 +140,7 @@ TEST(PassJournal, TheDecisionComesBeforeTheFirstDeletion) {
    public:
     explicit CWatchingRemover(const CFakeJournal& journal) : journal_(journal) {}
     std::vector<std::vector<std::string>> seen;  // the events on record at each call
-    SRemoveResult RemoveFile(const std::u16string&) override {
+    SRemoveResult RemoveFileIf(const std::u16string&, const StillAsJudged&) override {
       seen.push_back(EventsOf(journal_));
       return {};
     }
@@ -206,6 +218,56 @@ TEST(PassJournal, PlannedRecordsAreBounded) {
   }
 }
 
+// A pass of more files than the journal keeps lists the first ones, records the first deletion
+// calls, and counts the rest, each kind within its bound.
+TEST(PassJournal, PerFileRecordsStopAtTheirBoundsAndCountTheRest) {
+  SFakeWorld world = DueWorld();
+  world.remover.inUse.clear();
+  world.remover.refusals.clear();
+  auto& entries = world.directory.folders[u"D:\\Temp\\*.*"];
+  constexpr std::size_t kFiles = 20000;
+  for (std::size_t i = 0; i < kFiles; ++i) {
+    const std::string digits = std::to_string(100000 + i);
+    entries.push_back(SizedFile(u"a-long-name-of-a-download-" + std::u16string(digits.begin(), digits.end()) + u".part",
+                                40 * kDay, 1));
+  }
+  RunPurgeletPass(world.Env(), kProcess);
+  const std::size_t toDelete = kFiles + 3;  // and old.tmp, held.tmp, gone.tmp
+
+  std::size_t plannedBytes = 0, listed = 0;
+  for (const std::string& p : world.journal.Events("planned")) {
+    plannedBytes += p.size() + 1;
+    for (std::size_t at = p.find("{\"name\""); at != std::string::npos; at = p.find("{\"name\"", at + 1)) ++listed;
+  }
+  EXPECT_LE(plannedBytes, kPlannedBytesPerPass);
+  EXPECT_GT(plannedBytes, kPlannedBytesPerPass - kPlannedRecordBytes);
+  EXPECT_TRUE(Has(world.journal.Events("decision")[0], "\"unlisted\":" + std::to_string(toDelete - listed) + "}"));
+
+  const auto deletions = world.journal.Events("deletion");
+  std::size_t deletionBytes = 0;
+  for (const std::string& d : deletions) deletionBytes += d.size() + 1;
+  EXPECT_LE(deletionBytes, kDeletionBytesPerPass);
+  EXPECT_GT(deletionBytes, kDeletionBytesPerPass - 200);
+  const auto unrecorded = world.journal.Events("unrecorded");
+  ASSERT_EQ(unrecorded.size(), 1u);
+  EXPECT_TRUE(Has(unrecorded[0], "\"from\":" + std::to_string(deletions.size()) + "}")) << unrecorded[0];
+  const std::string end = world.journal.Events("end")[0];
+  EXPECT_TRUE(Has(end, "\"unrecorded\":" + std::to_string(toDelete - deletions.size()) + "}")) << end;
+  EXPECT_TRUE(Has(end, "\"deleted\":{\"files\":" + std::to_string(toDelete) + ",")) << end;
+}
+
+// Every record after the head carries it, for a new file to start with.
+TEST(PassJournal, EveryRecordAfterTheHeadCarriesIt) {
+  SFakeWorld world = DueWorld();
+  RunPurgeletPass(world.Env(), kProcess);
+  const std::vector<std::string>& records = world.journal.records;
+  ASSERT_EQ(EventsOf(world.journal), (std::vector<std::string>{"pass", "decision", "planned", "deletion", "deletion",
+                                                               "deletion", "end"}));
+  EXPECT_EQ(world.journal.heads[0], "");
+  EXPECT_EQ(world.journal.heads[1], records[0] + "\n");
+  for (std::size_t i = 2; i < records.size(); ++i) EXPECT_EQ(world.journal.heads[i], records[0] + "\n" + records[1] + "\n");
+}
+
 TEST(PassJournal, TheJournalFileInItsFolder) {
   const CTempFolder dir;
   const std::u16string folder = (dir.path() / "Trumvale" / "Pellorin").u16string();
@@ -216,11 +278,47 @@ TEST(PassJournal, TheJournalFileInItsFolder) {
   std::ifstream in(file, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
             "{\"a\":1}\n{\"b\":2}\n");
-  EXPECT_TRUE(journal->IsJournalFile(file.u16string()));
-  EXPECT_TRUE(journal->IsJournalFile(dir.path().u16string() + u"/Trumvale//Pellorin/purgelet-journal.jsonl"));
-  std::ofstream(dir.path() / "purgelet-journal.jsonl") << "another";
-  EXPECT_FALSE(journal->IsJournalFile((dir.path() / "purgelet-journal.jsonl").u16string()));
   EXPECT_FALSE(OpenPassJournal(std::nullopt)->IsJournalFile(file.u16string()));
+}
+
+// The files a pass keeps as the journal's own: both of them, however their path is written,
+// and nothing else of their names.
+TEST(PassJournal, ItsOwnFilesAreBothFilesAndNoOthers) {
+  const CTempFolder dir;
+  const std::filesystem::path folder = dir.path() / "Trumvale" / "Pellorin";
+  std::filesystem::create_directories(folder);
+  for (const char* name : {"purgelet-journal.jsonl", "purgelet-journal.1.jsonl", "purgelet-journal.2.jsonl"}) {
+    std::ofstream(folder / name) << "{}\n";
+  }
+  std::ofstream(dir.path() / "purgelet-journal.jsonl") << "another";
+  std::ofstream(dir.path() / "purgelet-journal.1.jsonl") << "another";
+  const std::unique_ptr<IPassJournal> journal = OpenPassJournal(folder.u16string());
+  const std::u16string base = dir.path().u16string();
+  const std::pair<std::u16string, bool> cases[] = {
+      {(folder / "purgelet-journal.jsonl").u16string(), true},
+      {(folder / "purgelet-journal.1.jsonl").u16string(), true},
+      {base + u"/Trumvale//Pellorin/purgelet-journal.jsonl", true},
+      {base + u"/Trumvale//Pellorin/purgelet-journal.1.jsonl", true},
+      {(folder / "purgelet-journal.2.jsonl").u16string(), false},     // not one of its names
+      {(dir.path() / "purgelet-journal.jsonl").u16string(), false},    // its name, another folder
+      {(dir.path() / "purgelet-journal.1.jsonl").u16string(), false},
+  };
+  for (const auto& [path, own] : cases) {
+    EXPECT_EQ(journal->IsJournalFile(path), own) << std::string(path.begin(), path.end());
+  }
+}
+
+// The deletion reaches a long path through its literal form; the journal is asked by that same
+// form, which names it whatever the listed path's length.
+TEST(PassJournal, ItsOwnFilesAreAskedForByThePathTheDeletionWouldGet) {
+  SFakeWorld world = DueWorld();
+  const std::u16string longDir = u"D:\\" + std::u16string(250, u't');
+  world.settings.values[u"TempDir"] = longDir;
+  world.directory.folders[longDir + u"\\*.*"] = {SizedFile(u"purgelet-journal.jsonl", 40 * kDay, 10)};
+  world.journal.own = {u"\\\\?\\" + longDir + u"\\purgelet-journal.jsonl"};
+  RunPurgeletPass(world.Env(), kProcess);
+  EXPECT_TRUE(world.remover.calls.empty());
+  EXPECT_TRUE(Has(world.journal.Events("decision").at(0), "\"keptAsJournal\":1,"));
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST(PassRecord, Decision) {
          r.fates = fates;
        },
        R"({"subfolder":0,"undated":0,"young":2,"keptByName":0,"keptByTaskList":0,"keptAsJournal":0,)"
-       R"("unreachable":0,"delete":7})"},
+       R"("unreachable":0,"delete":7,"invalidName":0})"},
       {"deleteFiles", [](SDecisionRecord& r) { r.deleteFiles = 7; }, "7"},
       {"deleteBytes", [](SDecisionRecord& r) { r.deleteBytes = 700; }, "700"},
       {"unlisted", [](SDecisionRecord& r) { r.unlisted = 96000; }, "96000"},

@@ -151,24 +151,41 @@ const SPassCase kCases[] = {
        AddFiles(w, u"//?/D:/Temp\\*.*", {{u"a.tmp", 40 * kDay}, {u"victim.", 40 * kDay}, {u"aux", 40 * kDay}});
      },
      .calls = {u"delete://?/D:/Temp\\a.tmp"}},
-    // The profile functions cut a longer text to 259 characters: it may name another folder.
+    // The profile functions cut a longer text to what the buffer holds: it may name another folder.
     {.name = "a TempDir that fills the buffer is no folder",
      .setUp = [](SFakeWorld& w) {
-       const std::u16string cut = u"D:\\" + std::u16string(256, u't');
+       const std::u16string cut = u"D:\\" + std::u16string(kSettingsTextCapacity - 4, u't');
        w.settings.values[u"TempDir"] = cut + u"-sibling";
        AddFiles(w, cut + u"\\*.*", {{u"a.tmp", 40 * kDay}});
      },
      .folderAsked = false, .taskListRead = false},
-    {.name = "TempDir of 258 characters is listed",
+    // A quoted text one too long comes back one short of filling it.
+    {.name = "a TempDir one short of filling the buffer may be cut too",
      .setUp = [](SFakeWorld& w) {
-       const std::u16string dir = u"D:\\" + std::u16string(255, u't');
+       const std::u16string cut = u"D:\\" + std::u16string(kSettingsTextCapacity - 5, u't');
+       w.settings.values[u"TempDir"] = cut;
+       AddFiles(w, cut + u"\\*.*", {{u"a.tmp", 40 * kDay}});
+     },
+     .folderAsked = false, .taskListRead = false},
+    {.name = "a TempDir of 259 characters is read whole and listed",
+     .setUp = [](SFakeWorld& w) {
+       const std::u16string dir = u"D:\\" + std::u16string(256, u't');
        w.settings.values[u"TempDir"] = dir;
        AddFiles(w, dir + u"\\*.*", {{u"a.tmp", 40 * kDay}});
      },
-     .calls = {u"delete:\\\\?\\D:\\" + std::u16string(255, u't') + u"\\a.tmp"}},
+     .calls = {u"delete:\\\\?\\D:\\" + std::u16string(256, u't') + u"\\a.tmp"}},
     {.name = "no settings file located: defaults, nothing listed",
      .setUp = [](SFakeWorld& w) { w.settings.located = false; },
      .folderAsked = false, .taskListRead = false},
+    // Wine lists a host name holding a backslash as it is; joined to the folder it would reach
+    // a file beside the folder, inside a subfolder, or the running program.
+    {.name = "names holding a separator reach no file",
+     .setUp = [](SFakeWorld& w) {
+       AddFiles(w, u"D:\\Temp\\*.*",
+                {{u"..\\outside.txt", 40 * kDay}, {u"x\\y", 40 * kDay}, {u"sub\\..\\..\\app\\Purgelet.exe", 40 * kDay}});
+       w.remover.inUse = {u"D:\\Temp\\sub\\..\\..\\app\\Purgelet.exe"};
+     },
+     .calls = {kOld}},
     {.name = "a relative folder leaves a name ending in a dot alone",
      .setUp = [](SFakeWorld& w) {
        w.settings.values[u"TempDir"] = u"Temp";
@@ -219,6 +236,46 @@ TEST(PurgeletPass, ScenariosAndTheirDecisions) {
     }
     EXPECT_EQ(!world.directory.patterns.empty(), c.folderAsked);
     EXPECT_EQ(world.names.calls > 0, c.taskListRead);
+  }
+}
+
+// Between the listing and the deletion the file at a path can be written again, or replaced
+// by a new one (the same download begun again): what the deletion finds there is judged again,
+// by the listing's own rule and time, and only the file judged goes.
+TEST(PurgeletPass, TheFileDeletedIsTheFileJudged) {
+  const std::u16string old = u"D:\\Temp\\old.tmp";
+  struct SCase {
+    const char* name;
+    SFileStamp found;
+    bool held;
+    EDeletionOutcome outcome;
+  };
+  const SCase cases[] = {
+      {"still as listed", CFakeRemover::FileWrittenAt(kNow - 40 * kDay), false, EDeletionOutcome::Deleted},
+      // The listing read its clock once, before the pass's later reads: its "now" decides.
+      {"exactly ten days old at the listing", CFakeRemover::FileWrittenAt(kNow + 7 - 10 * kDay), false,
+       EDeletionOutcome::Deleted},
+      {"one second younger", CFakeRemover::FileWrittenAt(kNow + 8 - 10 * kDay), false, EDeletionOutcome::Changed},
+      {"written again", CFakeRemover::FileWrittenAt(kNow), false, EDeletionOutcome::Changed},
+      {"a folder now", {0x10, true, CFakeClock::CalendarOf(0)}, false, EDeletionOutcome::Changed},
+      {"a time nobody can convert", {0x20, false, {}}, false, EDeletionOutcome::Changed},
+      {"held, and written again", CFakeRemover::FileWrittenAt(kNow), true, EDeletionOutcome::Changed},
+      {"held, still as listed", CFakeRemover::FileWrittenAt(kNow - 40 * kDay), true, EDeletionOutcome::Scheduled},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SFakeWorld world = DueWorld();
+    world.remover.found[old] = c.found;
+    if (c.held) world.remover.inUse = {old};
+    RunPurgeletPass(world.Env());
+    const Paths scheduled = {u"delete:" + old, u"schedule:" + old};
+    EXPECT_EQ(world.remover.calls, c.outcome == EDeletionOutcome::Scheduled ? scheduled : Paths{u"delete:" + old});
+    const std::vector<std::string> deletions = world.journal.Events("deletion");
+    ASSERT_EQ(deletions.size(), 1u);
+    EXPECT_NE(deletions[0].find(std::string("\"outcome\":\"") + DeletionOutcomeName(c.outcome) + "\""),
+              std::string::npos)
+        << deletions[0];
+    EXPECT_EQ(world.registry.writes, 1);
   }
 }
 

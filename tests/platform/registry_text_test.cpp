@@ -35,7 +35,9 @@ TEST(RegistryText, OnlyTerminatedTextsThatFitAreUsable) {
       {"references stay for the caller", kRegistryTypeExpandText, std::u16string(u"%APPDATA%\\x\0", 12), 0, Read,
        u"%APPDATA%\\x"},
       {"just the NUL", kRegistryTypeText, std::u16string(u"\0", 1), 0, Read, u""},
-      {"ends at the first NUL", kRegistryTypeText, std::u16string(u"ab\0cd\0", 6), 0, Read, u"ab"},
+      // Read up to the NUL, "C:\da" would name another folder, which is not there: "absent".
+      {"text after a NUL", kRegistryTypeText, std::u16string(u"C:\\da\0ta\0", 9), 0, Malformed, u""},
+      {"NUL padding after the text", kRegistryTypeText, std::u16string(u"ab\0\0\0", 5), 0, Read, u"ab"},
       {"259 characters fit", kRegistryTypeText, full + u'\0', 0, Read, full},
       {"260 characters do not", kRegistryTypeText, full + u"g" + u'\0', 0, TooLong, u""},
       {"no terminating NUL", kRegistryTypeText, u"C:\\Data", 0, Malformed, u""},

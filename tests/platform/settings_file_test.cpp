@@ -54,6 +54,20 @@ TEST_F(SettingsFileTest, ReadsLikeTheProfileFunctions) {
   EXPECT_EQ(settings->ReadText(u"Nowhere", u"TempDir", u"", 260), u"");
 }
 
+// A quoted value whose closing quote just fails to fit the buffer comes back one character
+// short, without a sign: 259 characters read into 260 give 258, which can name another
+// folder. A buffer larger than the value reads it whole.
+TEST_F(SettingsFileTest, AQuotedValueOneTooLongLosesItsLastCharacter) {
+  const std::string value = "C:\\" + std::string(256, 'a');
+  const auto settings = OpenSettingsFile(Write("[Ormel]\r\nTempDir=\"" + value + "\"\r\nPlain=" + value + "\r\n"));
+  const std::u16string whole(value.begin(), value.end());
+  EXPECT_EQ(settings->ReadText(u"Ormel", u"TempDir", u"", 260), whole.substr(0, 258));
+  EXPECT_EQ(settings->ReadText(u"Ormel", u"TempDir", u"", 261), whole);
+  EXPECT_EQ(settings->ReadText(u"Ormel", u"TempDir", u"", 32768), whole);
+  EXPECT_EQ(settings->ReadText(u"Ormel", u"TempDir", u"", 259), whole.substr(0, 258));  // fills it
+  EXPECT_EQ(settings->ReadText(u"Ormel", u"Plain", u"", 260), whole);
+}
+
 // Without a byte-order mark the profile functions read the ANSI code page (Windows-1252 here,
 // and natively), with a UTF-16LE or UTF-8 one that encoding.
 TEST_F(SettingsFileTest, EncodingFollowsTheByteOrderMark) {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 
+#include "cleanup/purgelet_app.h"
 #include "platform/text/json_text.h"
 #include "platform/win/win32.h"
 #include "tests/e2e/purgelet/sample_client.h"
@@ -82,6 +83,20 @@ const std::wstring kLongData = kRoot + L"\\" + std::wstring(128, L'd') + L"\\" +
 const std::wstring kNear = L"\\\\?\\" + kRoot + L"\\" + std::wstring(244, L'n');
 const std::wstring kCutSibling = kNear + L"\\tmp";
 const std::wstring kLongTemp = kCutSibling + L"-longer";
+// A TempDir of 259 characters, written quoted: read into 260 characters it came back as its
+// first 258, which name its sibling.
+const std::wstring kQuotedTemp = kRoot + L"\\" + std::wstring(251, L'q') + L"z";
+const std::wstring kQuotedSibling = kRoot + L"\\" + std::wstring(251, L'q');
+
+// Folders that tests/e2e/purgelet/run_e2e.sh fills on the host side, with names no Windows
+// program can make: old files named "..\outside.txt", "x\y" and "sub\..\..\app\Purgelet.exe"
+// (one name each, backslashes and all), and two files whose names differ only in a byte that
+// is no UTF-8 ("c" + FE + ".tmp" old, "c" + FF + ".tmp" young), both listed as "c\ufffd.tmp",
+// made old first in one folder and young first in the other.
+const std::wstring kHostNames = kRoot + L"\\hostnames";
+const std::wstring kLossyOldFirst = kRoot + L"\\lossy-oldfirst";
+const std::wstring kLossyYoungFirst = kRoot + L"\\lossy-youngfirst";
+const std::wstring kLossyName = L"c\ufffd.tmp";
 
 // Makes every folder of a \\?\ path, one name at a time.
 bool MakeLiteralFolders(const std::wstring& path) {
@@ -106,8 +121,21 @@ struct SScenario {
   std::wstring dataFolder = kData;          // where the task list lies (made through \\?\)
   std::optional<std::wstring> tempDir = std::nullopt;  // TempDir in place of the temporary folder
   std::vector<std::wstring> oldFilesElsewhere = {};    // made 40 days old; no pass may touch them
+  std::vector<std::wstring> youngFilesElsewhere = {};  // made 2 days old; no pass may touch them
+  std::set<std::wstring> goneElsewhere = {};  // made 40 days old, as TempDir's files are listed; all go
+  std::wstring hostFolder = {};  // TempDir is one of run_e2e.sh's folders: skipped without it
+  int bulkOldFiles = 0;          // bulk-NNNN.tmp, old and unprotected, beside the others
+  std::size_t journalBytes = 0;  // whole lines of earlier passes the journal starts with
+  int passesAtOnce = 1;          // Purgelet started so many times at once
+  bool holdPassLock = false;     // the row holds the pass lock while Purgelet runs
   // What must follow.
   std::set<std::wstring> gone;
+  // Listed paths whose name reaches one of two files (the lossy names): the old one may go, or
+  // the deletion finds the young one and leaves it ("changed").
+  std::set<std::wstring> eitherWay = {};
+  // The names of the temporary folder the plan would delete, where no pass may (the lock held).
+  std::optional<std::set<std::wstring>> planned = std::nullopt;
+  int invalidNames = 0;  // entries the plan leaves alone as no name of the folder
   bool timeWritten = true;
   const char* taskListState = "read";  // what the plan says of the task list
   const char* taskListReason = nullptr;  // and why, when that is checked
@@ -186,6 +214,52 @@ std::set<std::wstring> JsonStrings(const std::string& json, const std::string& k
   return out;
 }
 
+// The path the deletion calls get for `name` listed as `listed`: only names the normalisation
+// would change, and long paths, go by the literal form.
+std::wstring CallPathOf(const std::wstring& listed, const std::wstring& name) {
+  if (listed.starts_with(L"\\\\?\\")) return listed;
+  const bool literal = name.back() == L'.' || name.back() == L' ' || listed.size() >= MAX_PATH || IsDeviceName(name);
+  return literal ? L"\\\\?\\" + listed : listed;
+}
+std::wstring NameOf(const std::wstring& path) { return path.substr(path.rfind(L'\\') + 1); }
+std::wstring LiteralOf(const std::wstring& path) { return path.starts_with(L"\\\\?\\") ? path : L"\\\\?\\" + path; }
+
+std::wstring BulkName(int i) {
+  wchar_t name[32];
+  std::swprintf(name, 32, L"bulk-%04d.tmp", i);
+  return name;
+}
+
+// Whole lines of 100 bytes, records of earlier passes, as many as fit in `bytes`.
+std::string EarlierJournal(std::size_t bytes) {
+  std::string lines;
+  for (int i = 0; lines.size() + 100 <= bytes; ++i) {
+    std::string line = "{\"time\":1,\"offset\":0,\"pass\":\"1-" + std::to_string(i) + "\",\"event\":\"pass\",\"outcome\":\"notDue\",\"pad\":\"";
+    line += std::string(100 - line.size() - 3, '.') + "\"}\n";
+    lines += line;
+  }
+  return lines;
+}
+
+// The end of a journal, for a failure's message.
+std::string Tail(const std::string& text) { return text.size() > 3000 ? "..." + text.substr(text.size() - 3000) : text; }
+
+// True when the folder holds a file written within the last ten days.
+bool HoldsAYoungFile(const std::wstring& folder, std::int64_t now) {
+  WIN32_FIND_DATAW data{};
+  HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return false;
+  bool young = false;
+  do {
+    const std::uint64_t ticks = (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                                data.ftLastWriteTime.dwLowDateTime;
+    const std::int64_t written = static_cast<std::int64_t>(ticks / 10000000) - 11644473600LL;
+    young = young || (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && now - written < 10 * kDay);
+  } while (FindNextFileW(find, &data));
+  FindClose(find);
+  return young;
+}
+
 class PurgeletEndToEnd : public ::testing::TestWithParam<SScenario> {
  protected:
   static void SetUpTestSuite() {
@@ -209,9 +283,14 @@ class PurgeletEndToEnd : public ::testing::TestWithParam<SScenario> {
     for (const auto& [name, age] : s.moreFiles) {
       ASSERT_TRUE(sample::MakeAgedFile(L"\\\\?\\" + kTemp + L"\\" + name, now_, age));
     }
-    for (const std::wstring& path : s.oldFilesElsewhere) {
+    for (int i = 0; i < s.bulkOldFiles; ++i) ASSERT_TRUE(sample::MakeAgedFile(kTemp + L"\\" + BulkName(i), now_, 40 * kDay));
+    std::vector<std::pair<std::wstring, std::int64_t>> elsewhere;
+    for (const std::wstring& path : s.oldFilesElsewhere) elsewhere.emplace_back(LiteralOf(path), 40 * kDay);
+    for (const std::wstring& path : s.goneElsewhere) elsewhere.emplace_back(LiteralOf(path), 40 * kDay);
+    for (const std::wstring& path : s.youngFilesElsewhere) elsewhere.emplace_back(LiteralOf(path), 2 * kDay);
+    for (const auto& [path, age] : elsewhere) {
       ASSERT_TRUE(MakeLiteralFolders(path.substr(0, path.rfind(L'\\'))));
-      ASSERT_TRUE(sample::MakeAgedFile(path, now_, 40 * kDay));
+      ASSERT_TRUE(sample::MakeAgedFile(path, now_, age));
     }
     ASSERT_TRUE(sample::WriteSettings(kApp, L"10", s.cleanSpace, s.tempDirSet ? s.tempDir.value_or(kTemp) : L""));
     if (s.taskList != ETaskList::Absent) {
@@ -234,6 +313,9 @@ class PurgeletEndToEnd : public ::testing::TestWithParam<SScenario> {
       if (s.journal == EJournal::ReadOnly) {
         ASSERT_TRUE(SetFileAttributesW(kJournal.c_str(), FILE_ATTRIBUTE_READONLY));
       }
+    } else if (s.journalBytes != 0) {
+      std::filesystem::create_directories(JournalFolder());
+      ASSERT_TRUE(sample::WriteBytes(kJournal, EarlierJournal(s.journalBytes)));
     }
     if (s.keyExists) {
       std::optional<std::uint64_t> last;
@@ -261,7 +343,16 @@ TEST_P(PurgeletEndToEnd, OnePass) {
     ASSERT_TRUE(GetDiskFreeSpaceExW(L"C:\\", &available, &total, &totalFree));
     if (totalFree.QuadPart < 2ull * 1073741824ull) GTEST_SKIP() << "the test drive has less than 2 GiB free";
   }
+  if (!s.hostFolder.empty() && sample::ListNames(s.hostFolder).empty()) {
+    GTEST_SKIP() << "no host-made names: run by tests/e2e/purgelet/run_e2e.sh";
+  }
   const std::optional<std::uint64_t> lastBefore = sample::ReadLastCleanTime();
+
+  // The old files in the temporary folder that go, and every path that goes, as listed.
+  std::set<std::wstring> goneNames = s.gone;
+  for (int i = 0; i < s.bulkOldFiles; ++i) goneNames.insert(BulkName(i));
+  std::set<std::wstring> goneListed = s.goneElsewhere;
+  for (const std::wstring& name : goneNames) goneListed.insert(kTemp + L"\\" + name);
 
   HANDLE held = INVALID_HANDLE_VALUE;
   if (s.holdOpen) {
@@ -280,49 +371,70 @@ TEST_P(PurgeletEndToEnd, OnePass) {
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(taskList, INVALID_HANDLE_VALUE);
   }
-  // The dry run beforehand must name exactly what the pass then deletes or tries to.
+  // The dry run beforehand must name exactly what the pass then deletes or tries to. It takes
+  // no lock: with the pass lock held it shows what a pass would do once it is free.
   ASSERT_EQ(sample::RunProgram(kApp + L"\\purgelet-inspect.exe", L"plan --json", kPlanOutput), 0);
   const std::string plan = ReadFileBytes(kPlanOutput);
-  const bool runs = s.timeWritten && s.keyExists;
+  const bool runs = (s.timeWritten || s.holdPassLock) && s.keyExists;
   EXPECT_NE(plan.find(runs ? "\"cleanupWouldRun\":true" : "\"cleanupWouldRun\":false"), std::string::npos) << plan;
   EXPECT_NE(plan.find("\"taskList\":\"" + std::string(s.taskListState) + "\""), std::string::npos) << plan;
   if (s.taskListReason) {
     EXPECT_NE(plan.find("\"taskListReason\":\"" + std::string(s.taskListReason) + "\""), std::string::npos) << plan;
   }
   EXPECT_NE(plan.find("\"tempDirState\":\"" + std::string(s.tempDirState) + "\""), std::string::npos) << plan;
+  std::size_t invalidNames = 0;
+  for (std::size_t at = plan.find("\"reason\":\"invalidName\""); at != std::string::npos;
+       at = plan.find("\"reason\":\"invalidName\"", at + 1)) {
+    ++invalidNames;
+  }
+  EXPECT_EQ(invalidNames, static_cast<std::size_t>(s.invalidNames)) << plan;
   if (runs) {
     std::set<std::wstring> attempted, calls;
-    for (const std::wstring& name : s.gone) {
-      const std::wstring path = kTemp + L"\\" + name;
-      attempted.insert(path);
-      // Only names the normalisation would change, and long paths, go by the literal form.
-      const bool literal = name.back() == L'.' || name.back() == L' ' || path.size() >= MAX_PATH || IsDeviceName(name);
-      calls.insert(literal ? L"\\\\?\\" + path : path);
+    std::set<std::wstring> plannedListed = goneListed;
+    if (s.planned) {
+      plannedListed.clear();
+      for (const std::wstring& name : *s.planned) plannedListed.insert(kTemp + L"\\" + name);
     }
+    for (const std::wstring& path : plannedListed) attempted.insert(path), calls.insert(CallPathOf(path, NameOf(path)));
+    for (const std::wstring& path : s.eitherWay) attempted.insert(path), calls.insert(path);
     if (s.holdOpen) attempted.insert(kTemp + L"\\held.tmp"), calls.insert(kTemp + L"\\held.tmp");
     EXPECT_EQ(JsonStrings(plan, "deleteOrder"), attempted) << plan;
     EXPECT_EQ(JsonStrings(plan, "deletePaths"), calls) << plan;
   }
 
+  HANDLE passLock = nullptr;
+  if (s.holdPassLock) {
+    passLock = CreateMutexW(nullptr, TRUE, reinterpret_cast<const wchar_t*>(kPassLockName));
+    ASSERT_NE(passLock, nullptr);
+  }
   const std::int64_t started = sample::UnixNow();
-  const int exitCode = sample::RunProgram(kPurgelet);
+  const std::vector<int> exitCodes = s.passesAtOnce == 1 ? std::vector<int>{sample::RunProgram(kPurgelet)}
+                                                         : sample::RunTogether(kPurgelet, s.passesAtOnce);
   const std::int64_t ended = sample::UnixNow();
+  if (passLock != nullptr) ReleaseMutex(passLock), CloseHandle(passLock);
   if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
   if (taskList != INVALID_HANDLE_VALUE) CloseHandle(taskList);
   if (journal != INVALID_HANDLE_VALUE) CloseHandle(journal);
-  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(exitCodes, std::vector<int>(static_cast<std::size_t>(s.passesAtOnce), 0));
 
   // Files: exactly the expected ones are gone, by their exact names; the subfolder and its old
-  // file always stay.
+  // file always stay, and so does every file outside the temporary folder.
   std::set<std::wstring> left = {L"sub"};
   for (const auto& [name, age] : kFiles) left.insert(name);
   for (const auto& [name, age] : s.moreFiles) left.insert(name);
+  for (int i = 0; i < s.bulkOldFiles; ++i) left.insert(BulkName(i));
   if (s.holdOpen) left.insert(L"held.tmp");
-  for (const std::wstring& name : s.gone) left.erase(name);
+  for (const std::wstring& name : goneNames) left.erase(name);
   const std::vector<std::wstring> listed = sample::ListNames(kTemp);
   EXPECT_EQ(std::set<std::wstring>(listed.begin(), listed.end()), left);
   EXPECT_TRUE(sample::Exists(kTemp + L"\\sub\\old-inner.tmp"));
-  for (const std::wstring& path : s.oldFilesElsewhere) EXPECT_TRUE(sample::Exists(path)) << path.size();
+  for (const std::wstring& path : s.oldFilesElsewhere) EXPECT_TRUE(sample::Exists(LiteralOf(path))) << path.size();
+  for (const std::wstring& path : s.youngFilesElsewhere) EXPECT_TRUE(sample::Exists(LiteralOf(path))) << path.size();
+  for (const std::wstring& path : s.goneElsewhere) EXPECT_FALSE(sample::Exists(LiteralOf(path))) << path.size();
+  if (!s.eitherWay.empty()) {
+    EXPECT_TRUE(HoldsAYoungFile(s.hostFolder, now_));
+  }
+  EXPECT_TRUE(sample::Exists(kPurgelet));
 
   // The registry.
   EXPECT_EQ(sample::ClientKeyExists(), s.keyExists);
@@ -344,44 +456,90 @@ TEST_P(PurgeletEndToEnd, OnePass) {
     EXPECT_TRUE(sample::Exists(kTemp + L"\\held.tmp"));
   }
 
-  // The journal: one pass line, and for a cleanup exactly the files that went and those left
-  // for the next start. One the pass cannot write is left as it was.
-  const std::string written = ReadFileBytes(kJournal);
+  // The journal: one pass line per pass, and for a cleanup exactly the files that went and
+  // those left for the next start. One the pass cannot write is left as it was.
+  const std::string current = ReadFileBytes(kJournal);
   if (s.journal == EJournal::FolderBlocked) {
     EXPECT_EQ(ReadFileBytes(JournalFolder()), "not a folder");
     return;
   }
   if (s.journal == EJournal::HeldOpen) {
-    EXPECT_EQ(written, kForeignJournal);
+    EXPECT_EQ(current, kForeignJournal);
     return;
   }
   if (s.journal == EJournal::ReadOnly) {
     // Windows refuses to write it; Wine, run as root, writes on. Either way the pass is the same.
-    EXPECT_TRUE(written.starts_with(kForeignJournal)) << written;
+    EXPECT_TRUE(current.starts_with(kForeignJournal)) << current;
     return;
   }
-  std::map<std::string, std::set<std::wstring>> byOutcome;
-  int passLines = 0, endLines = 0;
-  for (const std::string& line : Lines(written)) {
-    const std::wstring event = JsonField(line, "event").value_or(L"?");
-    if (event == L"pass") {
-      ++passLines;
-      EXPECT_EQ(JsonField(line, "outcome"), std::wstring(s.passOutcome, s.passOutcome + std::strlen(s.passOutcome)))
-          << line;
+  // Both files hold whole lines only, each within the bound.
+  const std::string older = ReadFileBytes(kOlderJournal);
+  for (const std::string* file : {&older, &current}) {
+    EXPECT_LE(file->size(), 1048576u);
+    if (!file->empty()) {
+      EXPECT_EQ(file->back(), '\n');
     }
-    if (event == L"end") ++endLines;
-    if (event == L"deletion") {
-      const std::wstring outcome = JsonField(line, "outcome").value_or(L"?");
-      byOutcome[std::string(outcome.begin(), outcome.end())].insert(JsonField(line, "name").value_or(L"?"));
+    for (const std::string& line : Lines(*file)) {
+      EXPECT_TRUE(line.starts_with("{\"") && line.ends_with("}")) << line.substr(0, 200);
     }
   }
-  EXPECT_EQ(passLines, 1) << written;
-  EXPECT_EQ(endLines, s.timeWritten ? 1 : 0) << written;
-  // The records name each file by its name in TempDir, whatever path the calls got.
-  EXPECT_EQ(byOutcome.count("leftAlone") + byOutcome.count("notScheduled"), 0u) << written;
-  EXPECT_EQ(byOutcome["deleted"], s.gone) << written;
-  EXPECT_EQ(byOutcome["scheduled"], s.holdOpen ? std::set<std::wstring>{L"held.tmp"} : std::set<std::wstring>{})
-      << written;
+  const std::string written = older + current;
+  std::map<std::string, std::multiset<std::wstring>> byOutcome;
+  std::map<std::wstring, int> recordsOf;  // deletion records per path
+  // Each pass by its first `pass` line: a pass writes its head again at the top of a new file.
+  std::map<std::wstring, std::wstring> outcomeOf, tempDirOf;
+  std::set<std::wstring> decided;
+  std::wstring ranPass;
+  std::size_t plannedFiles = 0, endLines = 0, deletions = 0;
+  for (const std::string& line : Lines(written)) {
+    const Json record = Parsed(line);
+    ASSERT_TRUE(record.is_object()) << "strict JSON: " << line.substr(0, 200);
+    const std::wstring event = JsonField(line, "event").value_or(L"?");
+    const std::wstring pass = JsonField(line, "pass").value_or(L"?");
+    if (pass.starts_with(L"1-")) continue;  // the earlier passes the row started with
+    if (event == L"pass" && !outcomeOf.count(pass)) {
+      outcomeOf[pass] = JsonField(line, "outcome").value_or(L"?");
+      tempDirOf[pass] = JsonField(line, "tempDir").value_or(L"?");
+      if (outcomeOf[pass] == L"ran") ranPass = pass;
+    }
+    if (event == L"end") ++endLines;
+    if (event == L"decision") decided.insert(pass);
+    if (event == L"planned") plannedFiles += record["files"].size();
+    if (event == L"deletion") {
+      ++deletions;
+      // The records name the file in TempDir; its listed path is TempDir, "\" and the name.
+      const std::wstring outcome = JsonField(line, "outcome").value_or(L"?");
+      const std::wstring path = tempDirOf[pass] + L"\\" + JsonField(line, "name").value_or(L"?");
+      ++recordsOf[path];
+      if (!s.eitherWay.count(path)) byOutcome[std::string(outcome.begin(), outcome.end())].insert(path);
+      else EXPECT_TRUE(outcome == L"deleted" || outcome == L"changed") << line;
+    }
+  }
+  // One pass has the row's outcome; a pass started beside it either found the lock held or,
+  // started once the other had finished, found the cleanup not due.
+  const std::wstring wanted(s.passOutcome, s.passOutcome + std::strlen(s.passOutcome));
+  std::vector<std::wstring> outcomes;
+  for (const auto& [pass, outcome] : outcomeOf) outcomes.push_back(outcome);
+  ASSERT_EQ(outcomes.size(), static_cast<std::size_t>(s.passesAtOnce)) << Tail(written);
+  EXPECT_EQ(std::count(outcomes.begin(), outcomes.end(), wanted), 1) << Tail(written);
+  for (const std::wstring& outcome : outcomes) {
+    EXPECT_TRUE(outcome == wanted || outcome == L"anotherPassRunning" || outcome == L"notDue");
+  }
+  EXPECT_EQ(endLines, s.timeWritten ? 1u : 0u) << Tail(written);
+  if (!ranPass.empty()) {
+    // The pass that ran has its whole record: its decision, every planned file, a deletion
+    // record for each, and its end.
+    EXPECT_EQ(decided, std::set<std::wstring>{ranPass});
+    EXPECT_EQ(plannedFiles, deletions);
+  }
+  const std::multiset<std::wstring> deleted(goneListed.begin(), goneListed.end());
+  EXPECT_EQ(byOutcome.count("leftAlone") + byOutcome.count("notScheduled") + byOutcome.count("changed"), 0u)
+      << Tail(written);
+  EXPECT_EQ(byOutcome["deleted"], deleted) << Tail(written);
+  const std::multiset<std::wstring> scheduled =
+      s.holdOpen ? std::multiset<std::wstring>{kTemp + L"\\held.tmp"} : std::multiset<std::wstring>{};
+  EXPECT_EQ(byOutcome["scheduled"], scheduled) << Tail(written);
+  for (const auto& [path, records] : recordsOf) EXPECT_EQ(records, 1) << std::string(path.begin(), path.end());
 }
 
 std::set<std::wstring> With(std::set<std::wstring> names, std::initializer_list<const wchar_t*> more) {
@@ -417,10 +575,29 @@ const SScenario kScenarios[] = {
      .taskListReason = "dataFolderTooLong"},
     {.name = "DeviceNames", .moreFiles = kDevices,
      .gone = With(kOldUnprotected, {L"CON", L"nul.txt", L"com1.log", L"aux"})},
-    // The profile functions hand back the first 259 characters, which name the sibling.
-    {.name = "TempDirCutToItsSibling", .tempDir = kLongTemp,
-     .oldFilesElsewhere = {kCutSibling + L"\\old.tmp", kLongTemp + L"\\old.tmp"}, .gone = {},
-     .taskListState = "notRead", .tempDirState = "cut", .passOutcome = "noTempDir"},
+    // Read into 260 characters, the first 259 came back, which name the sibling; read whole,
+    // the TempDir itself is listed, and the sibling never touched.
+    {.name = "TempDirLongerThan259", .tempDir = kLongTemp, .oldFilesElsewhere = {kCutSibling + L"\\old.tmp"},
+     .goneElsewhere = {kLongTemp + L"\\old.tmp"}, .gone = {}},
+    {.name = "QuotedTempDirOf259", .tempDir = L"\"" + kQuotedTemp + L"\"",
+     .oldFilesElsewhere = {kQuotedSibling + L"\\old.tmp"}, .goneElsewhere = {kQuotedTemp + L"\\old.tmp"}, .gone = {}},
+    // Joined to the folder, the names would reach the young outside.txt beside it, the young y
+    // in its subfolder x, and the running Purgelet.exe.
+    {.name = "NamesHoldingASeparator", .tempDir = kHostNames,
+     .youngFilesElsewhere = {kRoot + L"\\outside.txt", kHostNames + L"\\x\\y"}, .hostFolder = kHostNames, .gone = {},
+     .invalidNames = 3},
+    // Both files are listed by one name; whichever the name reaches, the young one stays.
+    {.name = "LossyNamesOldFirst", .tempDir = kLossyOldFirst, .hostFolder = kLossyOldFirst, .gone = {},
+     .eitherWay = {kLossyOldFirst + L"\\" + kLossyName}},
+    {.name = "LossyNamesYoungFirst", .tempDir = kLossyYoungFirst, .hostFolder = kLossyYoungFirst, .gone = {},
+     .eitherWay = {kLossyYoungFirst + L"\\" + kLossyName}},
+    // One pass at a time: a pass that finds the lock held does nothing and says so.
+    {.name = "PassWhileAnotherHoldsTheLock", .holdPassLock = true, .gone = {}, .planned = kOldUnprotected,
+     .timeWritten = false, .passOutcome = "anotherPassRunning"},
+    // Two passes started together over a journal near its bound: one cleans, its records go
+    // whole into the journal as it turns over, and the other's line does not get in the way.
+    {.name = "TwoPassesAtOnce", .bulkOldFiles = 1500, .journalBytes = 700000, .passesAtOnce = 2,
+     .gone = kOldUnprotected},
     // A journal the pass cannot write changes nothing the pass does.
     {.name = "JournalReadOnly", .gone = kOldUnprotected, .journal = EJournal::ReadOnly},
     {.name = "JournalHeldOpen", .gone = kOldUnprotected, .journal = EJournal::HeldOpen},

@@ -16,6 +16,20 @@ wine_fresh_prefix || exit 1
 bin=$prefix/drive_c/e2e/bin
 mkdir -p "$bin"
 cp "$driver" "$@" "$bin/"
+
+# Names that only the host's file system can hold, for the driver's rows that name these
+# folders: old files whose one name holds backslashes, and two files whose names differ only
+# in a byte that is no UTF-8, so that Wine lists both as "c\ufffd.tmp" (one old, one young;
+# made in both orders).
+e2e=$prefix/drive_c/e2e
+mkdir -p "$e2e/hostnames" "$e2e/lossy-oldfirst" "$e2e/lossy-youngfirst"
+touch -d '40 days ago' "$e2e/hostnames/..\\outside.txt" "$e2e/hostnames/x\\y" \
+  "$e2e/hostnames/sub\\..\\..\\app\\Purgelet.exe"
+fe=$(printf 'c\376.tmp') ff=$(printf 'c\377.tmp')
+touch -d '40 days ago' "$e2e/lossy-oldfirst/$fe" && touch -d '2 days ago' "$e2e/lossy-oldfirst/$ff"
+touch -d '2 days ago' "$e2e/lossy-youngfirst/$ff" && touch -d '40 days ago' "$e2e/lossy-youngfirst/$fe"
+# Host names are UTF-8 to Wine only in a UTF-8 locale.
+export LC_ALL=C.UTF-8
 cd "$prefix/drive_c/e2e"
 # Output through a file: Wine's background services would hold a pipe open.
 out=$prefix.out

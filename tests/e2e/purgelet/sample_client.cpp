@@ -25,6 +25,16 @@ struct SKeyCloser {
   }
 };
 
+// Its exit code, -1 when it did not end within two minutes (it is ended then).
+int WaitAndClose(const PROCESS_INFORMATION& process) {
+  DWORD code = static_cast<DWORD>(-1);
+  if (WaitForSingleObject(process.hProcess, 120000) == WAIT_OBJECT_0) GetExitCodeProcess(process.hProcess, &code);
+  else TerminateProcess(process.hProcess, 1);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return static_cast<int>(code);
+}
+
 }  // namespace
 
 std::int64_t UnixNow() { return SystemClock().Now(); }
@@ -164,6 +174,24 @@ std::string FileLinkTaskList(const std::vector<std::u16string>& fileNames) {
   return TaskListBytes(groups);
 }
 
+std::vector<int> RunTogether(const std::wstring& exe, int count) {
+  std::vector<PROCESS_INFORMATION> started;
+  std::vector<int> codes;
+  for (int i = 0; i < count; ++i) {
+    std::wstring commandLine = L"\"" + exe + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+      started.push_back(process);
+    } else {
+      codes.push_back(-1);
+    }
+  }
+  for (const PROCESS_INFORMATION& process : started) codes.push_back(WaitAndClose(process));
+  return codes;
+}
+
 int RunProgram(const std::wstring& exe, const std::wstring& arguments, const std::wstring& outputFile) {
   std::wstring commandLine = L"\"" + exe + L"\"";
   if (!arguments.empty()) commandLine += L" " + arguments;
@@ -185,12 +213,7 @@ int RunProgram(const std::wstring& exe, const std::wstring& arguments, const std
                                       0, nullptr, nullptr, &startup, &process);
   if (output != INVALID_HANDLE_VALUE) CloseHandle(output);
   if (!started) return -1;
-  DWORD code = static_cast<DWORD>(-1);
-  if (WaitForSingleObject(process.hProcess, 120000) == WAIT_OBJECT_0) GetExitCodeProcess(process.hProcess, &code);
-  else TerminateProcess(process.hProcess, 1);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return static_cast<int>(code);
+  return WaitAndClose(process);
 }
 
 }  // namespace sample

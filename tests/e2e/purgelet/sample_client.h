@@ -50,5 +50,8 @@ std::u16string FileLink(const std::u16string& fileName);
 // Starts `exe` with `arguments`, waits, returns its exit code (-1 when it could not start or
 // did not end within two minutes). Standard output goes to `outputFile` when one is named.
 int RunProgram(const std::wstring& exe, const std::wstring& arguments = L"", const std::wstring& outputFile = L"");
+// Starts `exe` `count` times, one right after the other, then waits for all: their exit codes,
+// -1 for one that could not start or did not end within two minutes.
+std::vector<int> RunTogether(const std::wstring& exe, int count);
 
 }  // namespace sample
