@@ -57,7 +57,8 @@ constexpr SJsonField<Owner, std::optional<T>> Sparse(const char* name, std::opti
   return {name, member, EFieldUse::Sparse};
 }
 
-// A name as a reason quotes it; a long one (a name read from a file) is cut.
+// A name as a reason quotes it: a JSON string, plain ASCII; a long one (a name read from a file)
+// is cut.
 std::string QuotedName(std::string_view name);
 
 // How one type goes into JSON and comes back. Read gives false for a value of another kind and

@@ -35,6 +35,9 @@ TEST(JournalHistory, EachLineIsARecordOrADamagedLineWithItsReason) {
        "nested more than 16 deep"},
       {"[1]", false, ELineDamage::NotRecord, "not an object"},
       {kHead + "\"event\":\"x\",\"time\":2}", false, ELineDamage::NotRecord, "\"time\" twice"},
+      // A name read from the line is quoted as JSON: no control character reaches a terminal.
+      {kHead + "\"event\":\"x\",\"\\u001b[2J\":1,\"\\u001b[2J\":2}", false, ELineDamage::NotRecord,
+       "\"\\u001b[2J\" twice"},
       {"{\"time\":\"1\",\"offset\":0,\"pass\":\"p\",\"event\":\"x\"}", false, ELineDamage::NotRecord,
        "\"time\" is not a whole number"},
       {"{\"time\":9223372036854775808,\"offset\":0,\"pass\":\"p\",\"event\":\"x\"}", false, ELineDamage::NotRecord,
