@@ -93,9 +93,7 @@ const SCommand* FindCommand(const std::u16string& name) {
   return nullptr;
 }
 
-}  // namespace
-
-int RunInspect(const Args& all, std::FILE* in, std::FILE* out, std::FILE* err) {
+int Run(const Args& all, std::FILE* in, std::FILE* out, std::FILE* err) {
   if (all.empty()) return UsageError(err, kUsage);
   const std::u16string& first = all[0];
   if (first == u"--version" && all.size() == 1) return Print(out, "purgelet-inspect " PELLORIN_INSPECT_VERSION "\n");
@@ -108,9 +106,15 @@ int RunInspect(const Args& all, std::FILE* in, std::FILE* out, std::FILE* err) {
   if (command == nullptr) return UsageError(err, kUsage);
   // "plan --help" as other tools take it (a task list file named --help is ./--help).
   if (all.size() == 2 && all[1] == u"--help") return Print(out, Help(command));
+  return command->run(Args(all.begin() + 1, all.end()), in, out, err);
+}
+
+}  // namespace
+
+int RunInspect(const Args& all, std::FILE* in, std::FILE* out, std::FILE* err) {
   // Whatever escapes a command (memory running out) still ends with an answer of our own.
   try {
-    return command->run(Args(all.begin() + 1, all.end()), in, out, err);
+    return Run(all, in, out, err);
   } catch (const std::bad_alloc&) {
     std::fprintf(err, "purgelet-inspect: out of memory\n");
   } catch (const std::exception& e) {

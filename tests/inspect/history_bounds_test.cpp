@@ -113,6 +113,23 @@ TEST(HistoryBounds, AnyFileGivesAnAnswerWithinTheBound) {
   }
 }
 
+// Memory that runs out, as it did for the x86 build on a file of cut records, still ends with
+// the program's own answer: exit code 1 and a line that says why.
+TEST(HistoryBounds, MemoryRunningOutIsExitCodeOneWithAMessage) {
+  const CTempFolder dir;
+  const fs::path path = dir.path() / "j.jsonl";
+  WriteLines(path, 2000, [](std::size_t i) {
+    return "{\"time\":1,\"offset\":0,\"pass\":\"" + std::to_string(i) + "\",\"event\":\"pass\",\"outcome\":\"ran\"}";
+  });
+  SCommandRun run{};
+  {
+    const CAllocationLimit limit(256 * 1024);
+    run = RunCommand(RunInspect, {u"history", u"--file", path.u16string()});
+  }
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err, "purgelet-inspect: out of memory\n");
+}
+
 // Past its bound the history lets go of the oldest passes, counts them, and says so.
 TEST(HistoryBounds, TheOldestPassesPastTheBoundAreCountedNotHeld) {
   CJournalHistory history(true, 64 * 1024);

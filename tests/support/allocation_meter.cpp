@@ -1,6 +1,7 @@
 #include "tests/support/allocation_meter.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -10,11 +11,13 @@ namespace {
 
 std::atomic<std::size_t> allocated{0};
 std::atomic<std::size_t> peak{0};
+std::atomic<std::size_t> limit{SIZE_MAX};
 
 // Each block carries its size before it; the header keeps the alignment malloc gave.
 constexpr std::size_t kHeader = 16;
 
 void* Allocate(std::size_t size) {
+  if (size > limit.load() || allocated.load() > limit.load() - size) throw std::bad_alloc();
   void* block = std::malloc(size + kHeader);
   if (block == nullptr) throw std::bad_alloc();
   *static_cast<std::size_t*>(block) = size;
@@ -37,6 +40,9 @@ void Release(void* p) noexcept {
 std::size_t AllocatedBytes() { return allocated.load(); }
 std::size_t AllocationPeak() { return peak.load(); }
 void ResetAllocationPeak() { peak.store(allocated.load()); }
+
+CAllocationLimit::CAllocationLimit(std::size_t bytes) { limit.store(allocated.load() + bytes); }
+CAllocationLimit::~CAllocationLimit() { limit.store(SIZE_MAX); }
 
 }  // namespace pellorin
 

@@ -14,6 +14,16 @@ std::size_t AllocatedBytes();
 std::size_t AllocationPeak();
 void ResetAllocationPeak();
 
+// While one lives, an allocation that would take the bytes allocated past `bytes` more than when
+// it was made throws std::bad_alloc, as memory running out would.
+class CAllocationLimit {
+ public:
+  explicit CAllocationLimit(std::size_t bytes);
+  ~CAllocationLimit();
+  CAllocationLimit(const CAllocationLimit&) = delete;
+  CAllocationLimit& operator=(const CAllocationLimit&) = delete;
+};
+
 // The peak over its own lifetime, above what was allocated when it was made.
 class CAllocationPeak {
  public:
