@@ -10,6 +10,7 @@
 #include <string>
 
 #include "outside/debugger_setting.h"
+#include "outside/fault_point.h"
 #include "outside/journal.h"
 #include "outside/mail_message.h"
 #include "outside/module_base.h"
@@ -77,6 +78,7 @@ class CReportMail final : public TRefCounted<IReportMail> {
   }
 
   HRESULT STDMETHODCALLTYPE SetRecipient(BSTR recipient) override {
+    FaultPoint(kModule, "IReportMail.SetRecipient");
     m_message.recipient = TakeText(recipient);
     WriteJournal(kModule, "IReportMail.SetRecipient", JournalText(m_message.recipient));
     return S_OK;
@@ -85,28 +87,33 @@ class CReportMail final : public TRefCounted<IReportMail> {
   HRESULT STDMETHODCALLTYPE Reserved5() override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE Reserved6() override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE SetBody(BSTR body) override {
+    FaultPoint(kModule, "IReportMail.SetBody");
     m_message.body = TakeText(body);
     WriteJournal(kModule, "IReportMail.SetBody", JournalText(m_message.body));
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE SetSubject(BSTR subject) override {
+    FaultPoint(kModule, "IReportMail.SetSubject");
     m_message.subject = TakeText(subject);
     WriteJournal(kModule, "IReportMail.SetSubject", JournalText(m_message.subject));
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE GetDebuggerDefault(LONG* isDefault) override {
+    FaultPoint(kModule, "IReportMail.GetDebuggerDefault");
     if (isDefault == nullptr) return E_POINTER;
     *isDefault = IsDrWatsonTheDefaultDebugger() ? 1 : 0;
     WriteJournal(kModule, "IReportMail.GetDebuggerDefault", std::to_string(*isDefault));
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE SetDebuggerDefault(LONG makeDefault) override {
+    FaultPoint(kModule, "IReportMail.SetDebuggerDefault");
     const LSTATUS s = makeDefault != 0 ? MakeDrWatsonTheDefaultDebugger() : StopDrWatsonAsTheDefaultDebugger();
     WriteJournal(kModule, "IReportMail.SetDebuggerDefault",
                  std::to_string(makeDefault) + (s == ERROR_SUCCESS ? "" : " failed " + std::to_string(s)));
     return HRESULT_FROM_WIN32(s);
   }
   HRESULT STDMETHODCALLTYPE Send(LONG flags) override {
+    FaultPoint(kModule, "IReportMail.Send");
     static std::atomic<unsigned> sequence{0};
     SYSTEMTIME now{};
     GetSystemTime(&now);
@@ -129,6 +136,7 @@ class CReportMail final : public TRefCounted<IReportMail> {
 }  // namespace
 
 extern "C" IModuleObject* WINAPI CreateModuleObject() {
+  FaultPoint(kModule, "create");
   WriteJournal(kModule, "create");
   return new TModuleObject<CReportMail>(kModule, IID_IReportMail, "IReportMail");
 }

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <string>
 
+#include "outside/fault_point.h"
 #include "outside/journal.h"
 #include "report/report_interfaces.h"
 #include "platform/win/win32.h"
@@ -29,6 +30,7 @@ class TRefCounted : public I {
 
   ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++m_refs); }
   ULONG STDMETHODCALLTYPE Release() override {
+    FaultPoint(m_module, (std::string(m_name) + ".Release").c_str());
     const long left = --m_refs;
     WriteJournal(m_module, std::string(m_name) + ".Release", std::to_string(left));
     if (left == 0) delete this;
@@ -52,6 +54,7 @@ class TModuleObject final : public TRefCounted<pellorin::IModuleObject> {
       : TRefCounted(module, "IModuleObject"), m_serviceIid(serviceIid), m_serviceName(serviceName) {}
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+    FaultPoint(m_module, "IModuleObject.QueryInterface");
     if (out == nullptr) return E_POINTER;
     *out = nullptr;
     if (iid == IID_IUnknown) {
@@ -71,6 +74,7 @@ class TModuleObject final : public TRefCounted<pellorin::IModuleObject> {
   HRESULT STDMETHODCALLTYPE Reserved3() override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE Reserved4() override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE Initialize() override {
+    FaultPoint(m_module, "IModuleObject.Initialize");
     WriteJournal(m_module, "IModuleObject.Initialize");
     return S_OK;
   }

@@ -3,6 +3,7 @@
 // and reads its values from Quenlop.ini beside itself.
 #include <string>
 
+#include "outside/fault_point.h"
 #include "outside/journal.h"
 #include "outside/module_base.h"
 
@@ -35,6 +36,7 @@ class CConfigReader final : public TRefCounted<IConfigReader> {
 
   HRESULT STDMETHODCALLTYPE GetValue(const wchar_t* section, const wchar_t* key, wchar_t* buffer, LONG capacity,
                                      LONG, LONG) override {
+    FaultPoint(kModule, "IConfigReader.GetValue");
     if (section == nullptr || key == nullptr || buffer == nullptr || capacity <= 0) return E_INVALIDARG;
     buffer[0] = L'\0';
     const std::wstring folder = ThisModuleFolder();
@@ -51,6 +53,7 @@ class CConfigReader final : public TRefCounted<IConfigReader> {
 }  // namespace
 
 extern "C" IModuleObject* WINAPI CreateModuleObject() {
+  FaultPoint(kModule, "create");
   WriteJournal(kModule, "create");
   return new TModuleObject<CConfigReader>(kModule, IID_IConfigReader, "IConfigReader");
 }

@@ -5,11 +5,10 @@
 
 #include <new>
 
-#include "platform/client_registry.h"
 #include "platform/file_system.h"
-#include "platform/win/registry_key.h"
 #include "report/crashpost_resource.h"
 #include "report/report_rules.h"
+#include "report/unsent_report.h"
 
 namespace pellorin {
 
@@ -23,8 +22,8 @@ const SMessageMapEntry<CCrashpostDlg> CCrashpostDlg::kMessageMap[] = {
 
 namespace {
 
-BSTR AllocateBstr(const std::wstring& text) {
-  BSTR s = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+BSTR AllocateBstr(const std::u16string& text) {
+  BSTR s = SysAllocStringLen(W(text.c_str()), static_cast<UINT>(text.size()));
   if (s == nullptr) throw std::bad_alloc();
   return s;
 }
@@ -91,42 +90,48 @@ void CCrashpostDlg::OnSend() { SendReport(); }
 void CCrashpostDlg::SendReport() {
   // The controls stay readable until this handler returns.
   OnOK();
-  if (!PutSubject()) return;
-  if (!PutBody()) return;
-  m_emailInfo.Mail()->Send(1);
+  const bool handedOver = PutSubject() && PutBody() && m_emailInfo.CallMail([](IReportMail& mail) { mail.Send(1); });
+  // A support module that failed, now or before, took nothing for sure: the user's description
+  // goes to a file rather than nowhere. The dialog closes all the same.
+  if (!handedOver && m_emailInfo.SupportModuleFailed()) KeepUnsentReport(SubjectText(), BodyText());
+}
+
+std::u16string CCrashpostDlg::SubjectText() const {
+  const std::wstring control = m_editSubject.GetWindowText();
+  return ChooseSubject(U(control.c_str()), U(m_strCommandLine.c_str()));
+}
+
+std::u16string CCrashpostDlg::BodyText() const {
+  const std::wstring description = m_editDescription.GetWindowText();
+  return ChooseBody(std::u16string_view(U(description.data()), description.size()));
 }
 
 BOOL CCrashpostDlg::PutSubject() {
-  IReportMail* mail = m_emailInfo.Mail();
-  if (mail == nullptr) return FALSE;
-  const std::wstring control = m_editSubject.GetWindowText();
-  const std::u16string subject = ChooseSubject(U(control.c_str()), U(m_strCommandLine.c_str()));
-  mail->SetSubject(AllocateBstr(W(subject)));
-  return TRUE;
+  if (m_emailInfo.Mail() == nullptr) return FALSE;
+  BSTR subject = AllocateBstr(SubjectText());
+  return m_emailInfo.CallMail([subject](IReportMail& mail) { mail.SetSubject(subject); }) ? TRUE : FALSE;
 }
 
 BOOL CCrashpostDlg::PutBody() {
-  IReportMail* mail = m_emailInfo.Mail();
-  if (mail == nullptr) return FALSE;
-  const std::wstring description = m_editDescription.GetWindowText();
-  const std::u16string body = ChooseBody(std::u16string_view(U(description.data()), description.size()));
-  mail->SetBody(AllocateBstr(std::wstring(W(body.c_str()), body.size())));
-  return TRUE;
+  if (m_emailInfo.Mail() == nullptr) return FALSE;
+  BSTR body = AllocateBstr(BodyText());
+  return m_emailInfo.CallMail([body](IReportMail& mail) { mail.SetBody(body); }) ? TRUE : FALSE;
 }
 
 void CCrashpostDlg::InitDebuggerCheck() {
-  IReportMail* mail = m_emailInfo.Mail();
-  if (mail == nullptr) return;
   LONG isDefault = 0;
-  mail->GetDebuggerDefault(&isDefault);
+  // A module that failed may have written anything there: the box keeps its template state.
+  if (!m_emailInfo.CallMail([&isDefault](IReportMail& mail) { mail.GetDebuggerDefault(&isDefault); })) return;
   m_chkDebugger.SetCheck(isDefault);
 }
 
 void CCrashpostDlg::OnDebuggerCheck() {
-  IReportMail* mail = m_emailInfo.Mail();
+  const auto setDefault = [](LONG makeDefault) {
+    return [makeDefault](IReportMail& mail) { mail.SetDebuggerDefault(makeDefault); };
+  };
   if (m_chkDebugger.GetCheck() == BST_CHECKED) {
     // Without a support module a tick changes nothing, so there is nothing to warn about.
-    if (mail != nullptr) mail->SetDebuggerDefault(1);
+    m_emailInfo.CallMail(setDefault(1));
     return;
   }
   const int answer = MessageBoxW(GetSafeHwnd(),
@@ -136,19 +141,13 @@ void CCrashpostDlg::OnDebuggerCheck() {
     m_chkDebugger.SetCheck(BST_CHECKED);
     return;
   }
-  if (answer == IDYES && mail != nullptr) mail->SetDebuggerDefault(0);
+  if (answer == IDYES) m_emailInfo.CallMail(setDefault(0));
 }
 
 void CCrashpostDlg::OnErrorLog() {
-  // Reading is all it needs: a user who may not change the client's key still gets the log.
-  const ScopedRegistryKey client = OpenRegistryKey(HKEY_CURRENT_USER, kClientKeyPath, KEY_READ);
-  if (!client) return;
-  // Read as Purgelet reads it: a REG_EXPAND_SZ folder comes expanded.
-  const std::u16string appDataPath = ReadRegistryText(client.get(), u"AppDataPath", kMaxPathChars).text;
-  if (appDataPath.empty()) return;
-  const std::u16string appName = ReadRegistryText(client.get(), u"AppName", kAppNameBufferChars).text;
-
-  const std::u16string path = BuildErrorLogPath(appDataPath, appName);
+  const SClientDataPlace place = ReadClientDataPlace();
+  if (place.appDataPath.empty()) return;
+  const std::u16string path = BuildErrorLogPath(place.appDataPath, place.appName);
   if (path.empty() || !PathExists(path)) return;
   // Quoted, so the path is one argument and never a switch of Notepad's.
   const std::u16string argument = QuotedNotepadArgument(path);

@@ -33,6 +33,9 @@ class CCrashpostDlg : public CDialogBase {
 
   void SendReport();
   void InitDebuggerCheck();
+  // What PutSubject and PutBody hand over, from the controls and the command line.
+  std::u16string SubjectText() const;
+  std::u16string BodyText() const;
 
   CEdit m_editSubject;
   CButton m_chkProgramInfo;

@@ -32,6 +32,11 @@ void CModuleLoader::Unload() {
   m_szPath[0] = L'\0';
 }
 
+void CModuleLoader::Abandon() {
+  m_hModule = nullptr;
+  m_szPath[0] = L'\0';
+}
+
 std::wstring GetProgramFolder() {
   bool cut = false;
   std::u16string path = ProgramFilePath(&cut);

@@ -18,6 +18,10 @@ class CModuleLoader {
   // when the system cannot load it.
   HRESULT Load(const wchar_t* path);
   void Unload();
+  // Forgets the module without unloading it: it stays loaded until the process ends. For a
+  // module that faulted, whose code must not run again, and unloading runs its DllMain and
+  // the destructors of its globals.
+  void Abandon();
 
   HMODULE Module() const { return m_hModule; }
   const wchar_t* Path() const { return m_szPath; }

@@ -106,7 +106,7 @@ std::wstring ReadUtf8File(const std::wstring& path) {
   return out;
 }
 
-CCrashpostRun::CCrashpostRun(const std::string& name, const SAppFolder& folder) {
+CCrashpostRun::CCrashpostRun(const std::string& name, const SAppFolder& folder) : m_fault(folder.fault) {
   wchar_t temp[MAX_PATH] = {};
   GetTempPathW(MAX_PATH, temp);
   m_folder = std::wstring(temp) + L"crashpost-e2e\\" + std::wstring(name.begin(), name.end());
@@ -114,8 +114,13 @@ CCrashpostRun::CCrashpostRun(const std::string& name, const SAppFolder& folder) 
   RemoveTree(m_folder);
   CreateDirectoryW(m_folder.c_str(), nullptr);
   CopyFileW(g_paths.crashpost.c_str(), (m_folder + L"\\Crashpost.exe").c_str(), FALSE);
-  const std::wstring& harrowick = folder.otherArchitecture ? g_paths.otherHarrowick : g_paths.harrowick;
-  const std::wstring& quenlop = folder.otherArchitecture ? g_paths.otherQuenlop : g_paths.quenlop;
+  const bool faulty = !folder.fault.empty();
+  const std::wstring& harrowick = folder.otherArchitecture ? g_paths.otherHarrowick
+                                  : faulty                 ? g_paths.faultyHarrowick
+                                                           : g_paths.harrowick;
+  const std::wstring& quenlop = folder.otherArchitecture ? g_paths.otherQuenlop
+                                : faulty                 ? g_paths.faultyQuenlop
+                                                         : g_paths.quenlop;
   if (folder.supportModule) CopyFileW(harrowick.c_str(), (m_folder + L"\\Harrowick.dll").c_str(), FALSE);
   if (folder.configModule) CopyFileW(quenlop.c_str(), (m_folder + L"\\Quenlop.dll").c_str(), FALSE);
   if (folder.recv) WriteUtf16Ini(m_folder + L"\\Quenlop.ini", L"[info]\r\nrecv=" + *folder.recv + L"\r\n");
@@ -133,6 +138,7 @@ CCrashpostRun::~CCrashpostRun() {
 bool CCrashpostRun::Start(const std::wstring& arguments) {
   SetEnvironmentVariableW(L"PELLORIN_MODULE_JOURNAL", (m_folder + L"\\journal.txt").c_str());
   SetEnvironmentVariableW(L"PELLORIN_NOTEPAD_RECORD", NotepadRecord().c_str());
+  SetEnvironmentVariableA("PELLORIN_MODULE_FAULT", m_fault.empty() ? nullptr : m_fault.c_str());
   std::wstring commandLine = L"\"" + m_folder + L"\\Crashpost.exe\"";
   if (!arguments.empty()) commandLine += (arguments.front() <= L' ' ? L"" : L" ") + arguments;
   STARTUPINFOW startup{};

@@ -14,6 +14,8 @@ struct SDriverPaths {
   // The stand-in modules built for the other architecture (x86 beside an x64 Crashpost and the
   // reverse); they may not exist, when only one architecture was built.
   std::wstring otherHarrowick, otherQuenlop;
+  // The stand-ins built to fail where PELLORIN_MODULE_FAULT says.
+  std::wstring faultyHarrowick, faultyQuenlop;
 };
 extern SDriverPaths g_paths;
 
@@ -22,6 +24,8 @@ struct SAppFolder {
   bool configModule = true;
   std::optional<std::wstring> recv;  // the Quenlop.ini value; no file when absent
   bool otherArchitecture = false;    // the modules of the other architecture
+  // "<module> <call> <how>": the modules that fail that call so (tests/e2e/crashpost/injected_fault.cpp).
+  std::string fault;
 };
 
 // The style words of a dialog template as compiled into a program's resources.
@@ -71,6 +75,7 @@ class CCrashpostRun {
 
  private:
   std::wstring m_folder;
+  std::string m_fault;
   PROCESS_INFORMATION m_process{};
   HWND m_dialog = nullptr;
 };

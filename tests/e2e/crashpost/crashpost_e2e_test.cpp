@@ -336,6 +336,51 @@ std::wstring ReadUtf16File(const std::wstring& path) {
   return buffer;
 }
 
+// --- modules that fail -----------------------------------------------------------------------
+
+// The client's data folder of a run, which the client's key names: the error log's folder, where
+// a report the support module failed to take is kept.
+std::wstring DataFolder(const CCrashpostRun& run) { return run.Folder() + L"\\My Data"; }
+
+void SetUpDataFolder(CCrashpostRun& run) {
+  CreateDirectoryW(DataFolder(run).c_str(), nullptr);
+  SetClientKey(DataFolder(run));
+}
+
+// The one report kept beside the error log: its subject and body as they were to be handed over.
+void ExpectUnsentReport(const CCrashpostRun& run, const std::wstring& subject, const std::wstring& body) {
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW((DataFolder(run) + L"\\Pellorin-unsent-report-*.txt").c_str(), &data);
+  ASSERT_NE(find, INVALID_HANDLE_VALUE) << "no report kept";
+  const std::wstring name = data.cFileName;
+  EXPECT_FALSE(FindNextFileW(find, &data)) << "more than one report kept";
+  FindClose(find);
+  EXPECT_EQ(ReadUtf8File(DataFolder(run) + L"\\" + name), L"\xFEFFSubject: " + subject + L"\r\n\r\n" + body);
+}
+
+Lines Fault(const std::string& module, const std::string& call, const std::string& how) {
+  return {module + " fault " + call + " " + how};
+}
+
+// A module that failed is neither released nor unloaded: the system tells it last that the
+// process ends, with its objects still alive.
+Lines LeftLoaded(const std::string& module, int liveObjects) {
+  return {module + " process-exit-while-loaded live-objects=" + std::to_string(liveObjects)};
+}
+
+// A C++ exception leaves an x64 module through the system's unwinder, which knows Crashpost's
+// frames too, so the guard's catch takes it. The x86 modules unwind with DWARF tables that know
+// only their own frames: the exception ends in the module's std::terminate, which ends the
+// process with exit code 3, and no guard of Crashpost's is asked.
+bool GuardSees(const std::string& how) { return how != "cxx-exception" || sizeof(void*) == 8; }
+
+// The process's end: the module-less one (0), or the module's std::terminate (3).
+void ExpectEnd(const CCrashpostRun& run, const std::string& how) {
+  EXPECT_EQ(run.ExitCode(), GuardSees(how) ? 0u : 3u);
+}
+
+const std::wstring kTyped = L"先写的描述\r\nthen the fault";
+
 // --- the scenario table ----------------------------------------------------------------------
 
 struct SScenario {
@@ -546,6 +591,83 @@ std::vector<SScenario> Scenarios() {
                   },
                   [] { return SupportLoaded() + RecipientFromConfig(L"", DefaultAddress()) + DebuggerState(1) + Closing(); },
                   [](CCrashpostRun&) { SetWineDebugger(); }});
+
+  // A support module that faults (an access violation) or throws (a C++ exception) in the
+  // call before the dialog, in the one while it opens, and in the last one. Each time the
+  // dialog still comes up and "发送" closes it; after the fault nothing reaches the module, not
+  // even a Release; what the user typed is kept beside the error log.
+  for (const std::string how : {"access-violation", "cxx-exception"}) {
+    const std::string kind = how == "access-violation" ? "AccessViolation" : "CxxException";
+    const bool seen = GuardSees(how);
+    const auto typeAndSend = [](CCrashpostRun& run) {
+      run.Type(IDC_EDIT_DESCRIPTION, kTyped);
+      run.Click(IDOK);
+    };
+    const auto keptAndEnded = [how](const std::wstring& subject, const std::wstring& body) {
+      return [how, subject, body](CCrashpostRun& run) {
+        ExpectEnd(run, how);
+        if (GuardSees(how)) ExpectUnsentReport(run, subject, body);
+        RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Trumvale\\Pellorin");
+      };
+    };
+
+    rows.push_back({"SupportModuleFailsInInitialize_" + kind, L"", {.fault = "harrowick IModuleObject.Initialize " + how},
+                    seen, SetUpDataFolder, typeAndSend,
+                    [how] {
+                      // The configuration module is never asked: there is no report interface.
+                      return Lines{"harrowick load", "harrowick create"} +
+                             Fault("harrowick", "IModuleObject.Initialize", how) + LeftLoaded("harrowick", 1);
+                    },
+                    keptAndEnded(kErrorSubject, kTyped)});
+
+    rows.push_back({"SupportModuleFailsInGetDebuggerDefault_" + kind, L"", {.fault = "harrowick IReportMail.GetDebuggerDefault " + how},
+                    seen, SetUpDataFolder,
+                    [typeAndSend](CCrashpostRun& run) {
+                      // As without the module: the box keeps its template state, and a tick
+                      // asks the module for nothing.
+                      EXPECT_EQ(SendMessageW(run.Control(IDC_CHECK_DEBUGGER), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+                      run.Click(IDC_CHECK_DEBUGGER);
+                      typeAndSend(run);
+                    },
+                    [how] {
+                      return SupportLoaded() + RecipientFromConfig(L"", DefaultAddress()) +
+                             Fault("harrowick", "IReportMail.GetDebuggerDefault", how) + LeftLoaded("harrowick", 2);
+                    },
+                    keptAndEnded(kErrorSubject, kTyped)});
+
+    rows.push_back({"SupportModuleFailsInSend_" + kind, L"", {.fault = "harrowick IReportMail.Send " + how}, true,
+                    SetUpDataFolder, typeAndSend,
+                    [how] {
+                      return Opening() + Lines{"harrowick IReportMail.SetSubject Pellorin Error Report",
+                                               "harrowick IReportMail.SetBody " + Utf8Of(kTyped)} +
+                             Fault("harrowick", "IReportMail.Send", how) + LeftLoaded("harrowick", 2);
+                    },
+                    keptAndEnded(kErrorSubject, kTyped)});
+
+    rows.push_back({"SupportModuleFailsInSendOfTheAutomaticReport_" + kind, L"Pellorin",
+                    {.fault = "harrowick IReportMail.Send " + how}, false, SetUpDataFolder, nullptr,
+                    [how] {
+                      return Opening() + Lines{"harrowick IReportMail.SetSubject Download Speed Slow Report",
+                                               "harrowick IReportMail.SetBody " + Utf8Of(kDefaultBody)} +
+                             Fault("harrowick", "IReportMail.Send", how) + LeftLoaded("harrowick", 2);
+                    },
+                    keptAndEnded(kSlowSubject, kDefaultBody)});
+  }
+
+  // A configuration module that faults gives no recipient, as a missing one; the report goes out.
+  rows.push_back({"ConfigModuleFailsInGetValue", L"", {.fault = "quenlop IConfigReader.GetValue access-violation"},
+                  true, nullptr, ClickSend,
+                  [] {
+                    return SupportLoaded() +
+                           Lines{"quenlop load", "quenlop create", "quenlop IModuleObject.Initialize",
+                                 "quenlop IModuleObject.QueryInterface IConfigReader"} +
+                           Fault("quenlop", "IConfigReader.GetValue", "access-violation") + DebuggerState(0) +
+                           Sent(kErrorSubject, kDefaultBody) + Closing() + LeftLoaded("quenlop", 2);
+                  },
+                  [](CCrashpostRun& run) {
+                    EXPECT_EQ(run.ExitCode(), 0u);
+                    ExpectOutboxMessage(run, "", "Pellorin Error Report", kDefaultBody);
+                  }});
   return rows;
 }
 
@@ -579,14 +701,14 @@ INSTANTIATE_TEST_SUITE_P(EndToEnd, Crashpost, testing::ValuesIn(Scenarios()),
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  if (argc != 7) {
+  if (argc != 9) {
     std::fprintf(stderr,
                  "usage: crashpost_e2e CRASHPOST.EXE HARROWICK.DLL QUENLOP.DLL NOTEPAD_RECORDER.EXE "
-                 "OTHER_ARCH_HARROWICK.DLL OTHER_ARCH_QUENLOP.DLL\n");
+                 "OTHER_ARCH_HARROWICK.DLL OTHER_ARCH_QUENLOP.DLL FAULTY_HARROWICK.DLL FAULTY_QUENLOP.DLL\n");
     return 2;
   }
-  g_paths = {WindowsPath(argv[1]), WindowsPath(argv[2]), WindowsPath(argv[3]),
-             WindowsPath(argv[4]), WindowsPath(argv[5]), WindowsPath(argv[6])};
+  g_paths = {WindowsPath(argv[1]), WindowsPath(argv[2]), WindowsPath(argv[3]), WindowsPath(argv[4]),
+             WindowsPath(argv[5]), WindowsPath(argv[6]), WindowsPath(argv[7]), WindowsPath(argv[8])};
   if (!InstallNotepadRecorder()) {
     std::fprintf(stderr, "crashpost_e2e: cannot put the Notepad recorder in place\n");
     return 1;

@@ -1,0 +1,3 @@
+#include "outside/fault_point.h"
+
+void FaultPoint(const char*, const char*) {}
