@@ -179,6 +179,7 @@ class CTimedClock final : public IClock {
     CPhaseScope scope(kLocalTime);
     return inner_.UtcOffsetAt(t);
   }
+  std::int64_t SteadyMilliseconds() const override { return inner_.SteadyMilliseconds(); }
 
  private:
   const IClock& inner_;
