@@ -35,6 +35,8 @@ enum class EEntryFate {
                    // long path) in a folder that has no literal form
   Delete,          // deleted, or scheduled for deletion at the next system start
 };
+// How many fates there are (Delete stays the last), for tables by fate.
+inline constexpr std::size_t kEntryFateCount = static_cast<std::size_t>(EEntryFate::Delete) + 1;
 
 struct SPlannedEntry {
   std::u16string name;

@@ -1,12 +1,11 @@
 #include "cleanup/pass_journal.h"
 
-#include <array>
+#include <algorithm>
 
 #include "platform/file_system.h"
 #include "platform/journal_file.h"
 #include "platform/known_folder.h"
 #include "platform/text/ascii_case.h"
-#include "platform/text/json_text.h"
 
 namespace pellorin {
 
@@ -14,7 +13,7 @@ namespace {
 
 class CNoJournal final : public IPassJournal {
  public:
-  void Append(std::string_view) override {}
+  void Append(std::string_view, std::string_view) override {}
   bool IsJournalFile(const std::u16string&) const override { return false; }
 };
 
@@ -26,14 +25,14 @@ class CFileJournal final : public IPassJournal {
         olderPath_(folder_ + u"\\" + kOlderJournalFileName),
         file_(path_, olderPath_, kJournalLimitBytes) {}
 
-  void Append(std::string_view record) override {
+  void Append(std::string_view record, std::string_view head) override {
     if (!folderMade_) {
       folderMade_ = true;
       MakeFolders(folder_);  // when it fails, opening the file fails too
     }
     std::string line(record);
     line.push_back('\n');
-    file_.Append(line);
+    file_.Append(line, head);
   }
 
   bool IsJournalFile(const std::u16string& path) const override {
@@ -51,25 +50,15 @@ class CFileJournal final : public IPassJournal {
   bool folderMade_ = false;
 };
 
-std::string Number(std::int64_t n) { return std::to_string(n); }
-std::string Number(std::uint64_t n) { return std::to_string(n); }
-template <typename T>
-std::string NumberOrNull(const std::optional<T>& n) {
-  return n ? Number(*n) : "null";
+// The system's error code of a call that failed, for a record; none when it succeeded, or when
+// the file was refused by us, not by the system (found changed).
+std::optional<std::int64_t> ErrorOf(const SRemoveResult& result) {
+  if (result.Done() || result.systemError == 0) return std::nullopt;
+  return result.systemError;
 }
-std::string Text(const char* s) { return std::string("\"") + s + "\""; }
-std::string JsonText(std::u16string_view s) {
-  std::string out;
-  AppendJsonString(out, s);
-  return out;
-}
-std::string Files(std::uint64_t files, std::uint64_t bytes) {
-  return "{\"files\":" + Number(files) + ",\"bytes\":" + Number(bytes) + "}";
-}
-std::string ErrorOrNull(const SRemoveResult& result) {
-  // A file found changed was refused by us, not by the system.
-  return result.Done() || result.systemError == 0 ? "null" : Number(static_cast<std::uint64_t>(result.systemError));
-}
+
+// One JSON item of a `planned` record's files, as long as it is written.
+std::size_t ItemBytes(const SFileToDelete& file) { return Utf8Json(RecordToJson(file)).size(); }
 
 }  // namespace
 
@@ -88,38 +77,42 @@ std::unique_ptr<IPassJournal> OpenPassJournal(std::optional<std::u16string> fold
   return std::make_unique<CFileJournal>(std::move(*folder));
 }
 
-std::string CPassRecorder::Head(const char* event) {
+SRecordHead CPassRecorder::Head() {
   const std::int64_t now = clock_.Now();
-  if (passId_.empty()) passId_ = Number(now) + "-" + Number(static_cast<std::uint64_t>(processId_));
-  return "{\"time\":" + Number(now) + ",\"offset\":" + Number(clock_.UtcOffsetAt(now)) + ",\"pass\":\"" + passId_ +
-         "\",\"event\":\"" + event + "\"";
+  if (passId_.empty()) passId_ = std::to_string(now) + "-" + std::to_string(processId_);
+  return {now, clock_.UtcOffsetAt(now), passId_, {}};
 }
 
-void CPassRecorder::Write(const std::string& record) noexcept {
+const std::vector<std::u16string>& CPassRecorder::NamesToDelete(const SCleanupPlan& plan) {
+  if (!namesKnown_) {
+    namesKnown_ = true;
+    for (const SPlannedEntry& e : plan.entries) {
+      if (e.fate == EEntryFate::Delete) namesToDelete_.push_back(e.name);
+    }
+  }
+  return namesToDelete_;
+}
+
+void CPassRecorder::Write(const std::string& line) noexcept {
   try {
-    if (journal_ != nullptr) journal_->Append(record);
+    if (journal_ != nullptr) journal_->Append(line, head_);
   } catch (...) {
     // Out of memory while writing: the pass goes on without this record.
+  }
+}
+
+void CPassRecorder::WriteHead(const std::string& line) noexcept {
+  Write(line);
+  try {
+    head_ += line + "\n";
+  } catch (...) {
   }
 }
 
 void CPassRecorder::Pass(const SCleanupPlan& plan) noexcept {
   if (journal_ == nullptr) return;
   try {
-    const SFreeSpaceCheck& space = plan.space;
-    std::string r = Head("pass");
-    r += ",\"outcome\":" + Text(PassOutcomeName(plan));
-    r += ",\"thresholdBytes\":" + NumberOrNull(space.thresholdBytes) + ",\"freeBytes\":" + NumberOrNull(space.freeBytes);
-    r += ",\"cleanTimeDays\":" + (plan.scheduleRead ? Number(static_cast<std::int64_t>(plan.cleanTimeDays)) : "null");
-    r += ",\"lastCleanTime\":" + (plan.keyOpened ? Number(plan.lastCleanTime) : "null");
-    r += ",\"daysSince\":" + (plan.keyOpened ? Number(plan.daysSince) : "null");
-    if (plan.anotherPassRunning) {
-      r += ",\"tempDir\":null,\"tempDirState\":null";  // not read
-    } else {
-      r += ",\"tempDir\":" + JsonText(space.tempDir) + ",\"tempDirState\":" + Text(TempDirStateName(space.tempDirState));
-    }
-    r += "}";
-    Write(r);
+    WriteHead(JournalLine(Head(), PassRecordOf(plan)));
   } catch (...) {
   }
 }
@@ -127,55 +120,60 @@ void CPassRecorder::Pass(const SCleanupPlan& plan) noexcept {
 void CPassRecorder::Decision(const SCleanupPlan& plan) noexcept {
   if (journal_ == nullptr || !plan.taskList) return;
   try {
-    const STaskListOutcome& list = *plan.taskList;
-    std::string r = Head("decision");
-    r += ",\"taskList\":" + Text(TaskListStateName(list.state));
-    r += ",\"taskListReason\":" + (list.reason != ETaskListReason::None ? Text(TaskListReasonName(list.reason)) : "null");
-    r += ",\"taskListError\":" + (list.systemError != 0 ? Number(static_cast<std::uint64_t>(list.systemError)) : "null");
-    r += ",\"taskListTries\":" + Number(static_cast<std::int64_t>(plan.taskListTries));
-    r += ",\"names\":" + Number(static_cast<std::uint64_t>(plan.names.size()));
-    constexpr std::array kFates = {EEntryFate::Subfolder,      EEntryFate::Undated,       EEntryFate::Young,
-                                   EEntryFate::KeptByName,     EEntryFate::KeptByTaskList, EEntryFate::KeptAsJournal,
-                                   EEntryFate::Unreachable,    EEntryFate::Delete,         EEntryFate::InvalidName};
-    std::array<std::uint64_t, kFates.size()> counts{};
-    for (const SPlannedEntry& e : plan.entries) ++counts[static_cast<std::size_t>(e.fate)];
-    r += ",\"fates\":{";
-    for (std::size_t i = 0; i < kFates.size(); ++i) {
-      if (i) r += ',';
-      r += Text(EntryFateName(kFates[i])) + ":" + Number(counts[static_cast<std::size_t>(kFates[i])]);
-    }
-    r += "},\"deleteFiles\":" + Number(static_cast<std::uint64_t>(plan.deleteOrder.size()));
-    r += ",\"deleteBytes\":" + Number(plan.deleteBytes) + "}";
-    Write(r);
-
-    // The planned deletions, in records of bounded size.
-    for (std::size_t first = 0; first < plan.deleteOrder.size();) {
-      std::string p = Head("planned") + ",\"first\":" + Number(static_cast<std::uint64_t>(first)) + ",\"files\":[";
-      std::size_t i = first;
-      for (; i < plan.deleteOrder.size() && i - first < kPlannedFilesPerRecord; ++i) {
-        std::string file = "{\"path\":" + JsonText(plan.deleteOrder[i]) + ",\"size\":" + Number(plan.deleteSizes[i]) + "}";
-        if (i > first && p.size() + file.size() + 3 > kPlannedRecordBytes) break;
-        if (i > first) p += ',';
-        p += file;
+    // The planned records first, to know how many files they leave out.
+    const std::vector<std::u16string>& names = NamesToDelete(plan);
+    const std::size_t count = std::min(names.size(), plan.deleteSizes.size());
+    std::vector<std::string> planned;
+    std::size_t plannedBytes = 0, listed = 0;
+    while (listed < count) {
+      SPlannedRecord record;
+      record.first = listed;
+      const std::size_t emptyBytes = JournalLine(Head(), record).size();
+      std::size_t bytes = emptyBytes;
+      for (std::size_t i = listed; i < count && record.files.size() < kPlannedFilesPerRecord; ++i) {
+        SFileToDelete file{names[i], plan.deleteSizes[i]};
+        const std::size_t more = ItemBytes(file) + (record.files.empty() ? 0 : 1);
+        if (!record.files.empty() && bytes + more > kPlannedRecordBytes) break;
+        bytes += more;
+        record.files.push_back(std::move(file));
       }
-      p += "]}";
-      Write(p);
-      first = i;
+      if (plannedBytes + bytes + 1 > kPlannedBytesPerPass) break;
+      plannedBytes += bytes + 1;
+      listed += record.files.size();
+      planned.push_back(JournalLine(Head(), record));
     }
+    SDecisionRecord decision = DecisionRecordOf(plan);
+    if (listed < plan.deleteOrder.size()) decision.unlisted = plan.deleteOrder.size() - listed;
+    WriteHead(JournalLine(Head(), decision));
+    for (const std::string& line : planned) Write(line);
   } catch (...) {
   }
 }
 
 void CPassRecorder::Deletion(const SCleanupPlan& plan, std::size_t index, const SDeletionResult& result) noexcept {
-  if (journal_ == nullptr || index >= plan.deleteOrder.size()) return;
+  const std::vector<std::u16string>& names = NamesToDelete(plan);
+  if (journal_ == nullptr || index >= names.size() || index >= plan.deleteSizes.size()) return;
+  if (unrecorded_ != 0) {
+    ++unrecorded_;
+    return;
+  }
   try {
-    std::string r = Head("deletion");
-    r += ",\"index\":" + Number(static_cast<std::uint64_t>(index)) + ",\"path\":" + JsonText(plan.deleteOrder[index]);
-    r += ",\"size\":" + Number(plan.deleteSizes[index]) + ",\"outcome\":" + Text(DeletionOutcomeName(result.outcome));
-    r += ",\"error\":" + ErrorOrNull(result.deletion);
-    const bool scheduleTried = result.outcome == EDeletionOutcome::Scheduled || result.outcome == EDeletionOutcome::NotScheduled;
-    r += ",\"scheduleError\":" + (scheduleTried ? ErrorOrNull(result.schedule) : std::string("null")) + "}";
-    Write(r);
+    SDeletionRecord r;
+    r.name = names[index];
+    r.size = plan.deleteSizes[index];
+    r.outcome = DeletionOutcomeName(result.outcome);
+    r.error = ErrorOf(result.deletion);
+    if (result.outcome == EDeletionOutcome::Scheduled || result.outcome == EDeletionOutcome::NotScheduled) {
+      r.scheduleError = ErrorOf(result.schedule);
+    }
+    const std::string line = JournalLine(Head(), r);
+    if (deletionBytes_ + line.size() + 1 > kDeletionBytesPerPass) {
+      unrecorded_ = 1;
+      Write(JournalLine(Head(), SUnrecordedRecord{index}));
+      return;
+    }
+    deletionBytes_ += line.size() + 1;
+    Write(line);
   } catch (...) {
   }
 }
@@ -183,17 +181,18 @@ void CPassRecorder::Deletion(const SCleanupPlan& plan, std::size_t index, const 
 void CPassRecorder::End(const SCleanupPlan& plan) noexcept {
   if (journal_ == nullptr) return;
   try {
-    std::uint64_t files[3] = {}, bytes[3] = {};  // deleted, scheduled, left
+    SEndRecord r;
     for (std::size_t i = 0; i < plan.deletions.size() && i < plan.deleteSizes.size(); ++i) {
       const EDeletionOutcome outcome = plan.deletions[i].outcome;
-      const int k = outcome == EDeletionOutcome::Deleted ? 0 : outcome == EDeletionOutcome::Scheduled ? 1 : 2;
-      ++files[k];
-      bytes[k] += plan.deleteSizes[i];
+      SFileCount& count = outcome == EDeletionOutcome::Deleted     ? r.deleted
+                          : outcome == EDeletionOutcome::Scheduled ? r.scheduled
+                                                                   : r.left;
+      ++count.files;
+      count.bytes += plan.deleteSizes[i];
     }
-    std::string r = Head("end");
-    r += ",\"deleted\":" + Files(files[0], bytes[0]) + ",\"scheduled\":" + Files(files[1], bytes[1]);
-    r += ",\"left\":" + Files(files[2], bytes[2]) + ",\"lastCleanTime\":" + Number(plan.now) + "}";
-    Write(r);
+    r.lastCleanTime = plan.now;
+    if (unrecorded_ != 0) r.unrecorded = unrecorded_;
+    Write(JournalLine(Head(), r));
   } catch (...) {
   }
 }

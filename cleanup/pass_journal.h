@@ -1,9 +1,14 @@
 // The record each Purgelet pass leaves: JSON Lines appended to purgelet-journal.jsonl in
-// Trumvale\Pellorin under the user's local application data folder. One `pass` line for every
-// run; for a pass that cleans, its decision before the first deletion, one line after each
-// deletion call and its totals at the end, so that a pass that dies half-way still shows what
-// it set out to do and how far it came. The journal never decides anything: the pass deletes
-// the same files with or without it. The format is described in docs/cleanup.md.
+// Trumvale\Pellorin under the user's local application data folder, the records of
+// cleanup/pass_record.h. One `pass` line for every run; for a pass that cleans, its decision
+// before the first deletion, one line after each deletion call and its totals at the end, so
+// that a pass that dies half-way still shows what it set out to do and how far it came. The
+// journal never decides anything: the pass deletes the same files with or without it.
+//
+// A pass's own records never push its head (the `pass` and `decision` lines) or its end out of
+// the journal: the head is written again at the top of every new file the pass starts, and its
+// per-file records are bounded, so that they all fit in one file. A pass that would write more
+// lists the first files and counts the rest.
 #pragma once
 
 #include <cstdint>
@@ -11,10 +16,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cleanup/cleanup_env.h"
 #include "cleanup/cleanup_plan.h"
 #include "cleanup/file_deletion.h"
+#include "cleanup/pass_record.h"
 
 namespace pellorin {
 
@@ -26,6 +33,10 @@ inline constexpr std::uint64_t kJournalLimitBytes = 1048576;
 // (but always at least one file).
 inline constexpr std::size_t kPlannedFilesPerRecord = 256;
 inline constexpr std::size_t kPlannedRecordBytes = 65536;
+// What one pass writes of `planned` and of `deletion` records at most, each kind together. With
+// its head (twice) and end they fit in one file, so a pass spans two files at most, both kept.
+inline constexpr std::size_t kPlannedBytesPerPass = 262144;
+inline constexpr std::size_t kDeletionBytesPerPass = 655360;
 
 // Trumvale\Pellorin in the user's local application data folder; none when the system has no
 // such folder.
@@ -56,13 +67,22 @@ class CPassRecorder {
   void End(const SCleanupPlan& plan) noexcept;
 
  private:
-  std::string Head(const char* event);
-  void Write(const std::string& record) noexcept;
+  SRecordHead Head();
+  // The name in TempDir of each file to delete, in deletion order.
+  const std::vector<std::u16string>& NamesToDelete(const SCleanupPlan& plan);
+  // A line of the head, which every new file the pass starts gets again first.
+  void WriteHead(const std::string& line) noexcept;
+  void Write(const std::string& line) noexcept;
 
   IPassJournal* journal_;
   const IClock& clock_;
   std::uint32_t processId_;
   std::string passId_;
+  std::string head_;  // the head's lines so far, each with its line feed
+  std::vector<std::u16string> namesToDelete_;
+  bool namesKnown_ = false;
+  std::size_t deletionBytes_ = 0;
+  std::uint64_t unrecorded_ = 0;  // deletion calls past kDeletionBytesPerPass
 };
 
 }  // namespace pellorin

@@ -64,4 +64,5 @@ function(pellorin_add_header_check)
 
   add_library(pellorin_header_check OBJECT ${_sources})
   target_include_directories(pellorin_header_check PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(pellorin_header_check PRIVATE pellorin_json)
 endfunction()

@@ -6,11 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text/hex_text.h"
+
 namespace pellorin {
 
-bool IsHexChar(char16_t c);
-// 0..15 for 0-9, A-F, a-f; -1 for anything else, which the caller rejects in its own terms.
-int HexDigitValue(char16_t c);
 
 std::u16string PercentDecode(std::u16string_view text);
 std::u16string OptionalUtf8FromText(std::u16string_view text);

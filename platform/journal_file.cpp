@@ -4,7 +4,7 @@
 
 namespace pellorin {
 
-bool CJournalFile::Append(std::string_view line) {
+bool CJournalFile::Append(std::string_view line, std::string_view head) {
   if (broken_ || line.size() > limit_) return false;
   if (!opened_) {
     opened_ = true;
@@ -13,16 +13,22 @@ bool CJournalFile::Append(std::string_view line) {
   }
   // Only this line is lost: the next may find the lock free.
   if (!file_.Lock(kLockWaitMilliseconds)) return false;
-  const bool appended = AppendLocked(line);
+  const bool appended = AppendLocked(line, head);
   file_.Unlock();
   return appended;
 }
 
-bool CJournalFile::AppendLocked(std::string_view line) {
+bool CJournalFile::AppendLocked(std::string_view line, std::string_view head) {
   std::uint64_t size = 0;
   // Another writer may have appended, or turned the file over, since this one last did.
   // Without the turn-over the bound would not hold: the line is dropped, and the rest too.
-  if (!file_.SizeNow(&size) || (size > 0 && size + line.size() > limit_ && !TurnOver()) || !file_.Append(line)) {
+  if (!file_.SizeNow(&size)) {
+    broken_ = true;
+  } else if (size > 0 && size + line.size() > limit_) {
+    // One write for the head and the line, so that the head never stands without it.
+    const bool withHead = !head.empty() && head.size() + line.size() <= limit_;
+    broken_ = !TurnOver() || !file_.Append(withHead ? std::string(head) + std::string(line) : std::string(line));
+  } else if (!file_.Append(line)) {
     broken_ = true;
   }
   return !broken_;

@@ -22,18 +22,19 @@ class CJournalFile {
   CJournalFile(std::u16string path, std::u16string olderPath, std::uint64_t limit)
       : path_(std::move(path)), olderPath_(std::move(olderPath)), limit_(limit) {}
 
-  // Appends `line` (its '\n' included), opening the file at the first call. False when the
-  // line did not go: the file cannot be opened or turned over, the line alone is larger than
-  // the bound, another writer held the lock too long, or a write failed. After a failed write
-  // or turn-over the file may end in part of a line, so nothing more is written through this
-  // object.
-  bool Append(std::string_view line);
+  // Appends `line` (its '\n' included), opening the file at the first call. When the line
+  // turns the file over, `head` (whole lines) goes first in the emptied file, where the bound
+  // lets it. False when the line did not go: the file cannot be opened or turned over, the line
+  // alone is larger than the bound, another writer held the lock too long, or a write failed.
+  // After a failed write or turn-over the file may end in part of a line, so nothing more is
+  // written through this object.
+  bool Append(std::string_view line, std::string_view head = {});
 
   // How long an append waits for another writer's; appends take a moment each.
   static constexpr int kLockWaitMilliseconds = 5000;
 
  private:
-  bool AppendLocked(std::string_view line);
+  bool AppendLocked(std::string_view line, std::string_view head);
   bool TurnOver();
 
   std::u16string path_, olderPath_;

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ clang libclang-rt-14-dev make
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev
   g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
   g++-mingw-w64-i686-posix mingw-w64-i686-dev
   wine wine64 wine32:i386 xvfb x11-apps imagemagick fonts-wqy-microhei locales

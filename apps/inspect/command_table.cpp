@@ -1,6 +1,8 @@
 // The commands of purgelet-inspect, in one table that both the dispatch and the help read, so
 // that the help names exactly the commands there are.
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <string>
 
 #include "apps/inspect/inspect.h"
@@ -74,7 +76,8 @@ std::string Help(const SCommand* only) {
   for (const SCommand& command : kCommands) t += CommandHelp(command);
   t += "  help [COMMAND], --help\n      Shows this help, or one command's.\n"
        "  --version\n      Shows the version.\n\n"
-       "Exit codes: 0 done; 1 a file named or needed could not be read (tasklist, history); 2 wrong usage.\n";
+       "Exit codes: 0 done; 1 a file named or needed could not be read (tasklist, history), or memory ran out;\n"
+       "2 wrong usage.\n";
   return t;
 }
 
@@ -90,9 +93,7 @@ const SCommand* FindCommand(const std::u16string& name) {
   return nullptr;
 }
 
-}  // namespace
-
-int RunInspect(const Args& all, std::FILE* in, std::FILE* out, std::FILE* err) {
+int Run(const Args& all, std::FILE* in, std::FILE* out, std::FILE* err) {
   if (all.empty()) return UsageError(err, kUsage);
   const std::u16string& first = all[0];
   if (first == u"--version" && all.size() == 1) return Print(out, "purgelet-inspect " PELLORIN_INSPECT_VERSION "\n");
@@ -106,6 +107,22 @@ int RunInspect(const Args& all, std::FILE* in, std::FILE* out, std::FILE* err) {
   // "plan --help" as other tools take it (a task list file named --help is ./--help).
   if (all.size() == 2 && all[1] == u"--help") return Print(out, Help(command));
   return command->run(Args(all.begin() + 1, all.end()), in, out, err);
+}
+
+}  // namespace
+
+int RunInspect(const Args& all, std::FILE* in, std::FILE* out, std::FILE* err) {
+  // Whatever escapes a command (memory running out) still ends with an answer of our own.
+  try {
+    return Run(all, in, out, err);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(err, "purgelet-inspect: out of memory\n");
+  } catch (const std::exception& e) {
+    std::fprintf(err, "purgelet-inspect: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(err, "purgelet-inspect: failed\n");
+  }
+  return 1;
 }
 
 }  // namespace pellorin

@@ -11,18 +11,18 @@
 // (x.jsonl: x.1.jsonl). --last N shows only the N newest passes.
 //
 // --json writes the records themselves as JSON Lines: passes newest first, each pass's records
-// in the order written, each in the form of apps/inspect/json_writer.h. A damaged line becomes
-//   {"time":n|null,"offset":n|null,"pass":s|null,"event":"damaged","file":s,"line":n,
-//    "damage":"empty"|"cut"|"malformed"|"tooLong"|"notRecord","reason":s,"bytes":n,"head":s}
-// (time, offset and pass where the part before the damage held them; head: its first bytes),
-// in the place of its pass where it names one. Past kDamagedLinesKept damaged lines of one pass
-// (or one run of lines that name none), one line counts the rest:
-//   {"time":null,"offset":null,"pass":s|null,"event":"damaged","damage":"notListed","lines":n}
+// in the order written, each in purgelet-inspect's JSON form (platform/text/json_text.h:
+// AsciiJson). A damaged line becomes an SDamagedRecord (apps/inspect/journal_history.h), in the
+// place of its pass where it names one; what could not be listed, an SNotListedRecord.
+//
+// The history holds at most kHistoryHeldBytes of passes, the newest: a file of garbage or of
+// passes beyond number still gives its answer, and says how many older passes it leaves out.
 //
 // Exit codes: 0 when the journal was read, also when it is empty or not there ("no passes
 // recorded") and when lines of it are damaged; 1 when a journal file is there but cannot be read
 // (held open, access denied, a folder, a read error), or there is no local application data
-// folder to look in: what could be read is still shown; 2 for wrong usage.
+// folder to look in: what could be read is still shown; 2 for wrong usage. Every other failure
+// (out of memory) is 1 too, with a message (RunInspect).
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -44,16 +44,17 @@ constexpr std::size_t kReadChunk = 1 << 16;
 struct SOptions {
   bool json = false;
   std::u16string file;
-  std::size_t last = 0;  // 0: all
+  std::uint64_t last = 0;  // 0: all
 };
 
-bool ParseCount(const std::u16string& text, std::size_t* value) {
+// 64 bits on every build: a count the user gives means the same on x86.
+bool ParseCount(const std::u16string& text, std::uint64_t* value) {
   if (text.empty()) return false;
-  std::size_t number = 0;
+  std::uint64_t number = 0;
   for (char16_t c : text) {
     if (c < u'0' || c > u'9') return false;
-    const std::size_t digit = static_cast<std::size_t>(c - u'0');
-    if (number > (SIZE_MAX - digit) / 10) return false;
+    const std::uint64_t digit = static_cast<std::uint64_t>(c - u'0');
+    if (number > (UINT64_MAX - digit) / 10) return false;
     number = number * 10 + digit;
   }
   *value = number;
@@ -197,15 +198,22 @@ std::string FileStateText(const SFileRead& f) {
 
 bool Failed(const SFileRead& f) { return f.state == EFileState::Unreadable || f.readFailed; }
 
-std::string Header(const std::vector<SFileRead>& files, const CJournalHistory& history, std::size_t shown) {
+std::string Header(const std::vector<SFileRead>& files, const CJournalHistory& history, std::uint64_t shown) {
   std::string t = "journal files, older first:\n";
   for (const SFileRead& f : files) t += "  " + PrintableText(ToUtf8Text(f.path)) + ": " + FileStateText(f) + "\n";
-  const std::size_t passes = history.passCount();
+  const std::uint64_t passes = history.passCount();
   if (passes == 0) return t + "no passes recorded\n";
   t += std::to_string(passes) + (passes == 1 ? " pass" : " passes") + " recorded";
   if (shown < passes) t += ", the " + std::to_string(shown) + " newest";
-  return t + ", newest first\n";
+  t += ", newest first\n";
+  if (history.passesNotHeld() != 0) {
+    t += "(the " + std::to_string(history.passesNotHeld()) + " oldest are not shown: history holds at most " +
+         std::to_string(kHistoryHeldBytes >> 20) + " MiB of passes)\n";
+  }
+  return t;
 }
+
+void Write(std::FILE* out, const std::string& text) { std::fwrite(text.data(), 1, text.size(), out); }
 
 }  // namespace
 
@@ -228,17 +236,22 @@ int RunHistoryCommand(const Args& args, std::FILE*, std::FILE* out, std::FILE* e
                  FileStateText(files.back()).c_str());
     code = 1;
   }
+  // Entry by entry, so that the answer is never held whole beside the history.
   const std::vector<const SPassHistory*> entries = NewestEntries(history, options.last);
-  std::string text;
   if (options.json) {
-    text = HistoryJson(entries);
-  } else {
-    std::size_t shown = 0;
-    for (const SPassHistory* p : entries) shown += p->id.empty() ? 0 : 1;
-    text = Header(files, history, shown);
-    if (!entries.empty()) text += "\n" + HistoryText(history, entries);
+    for (const SPassHistory* p : entries) Write(out, EntryJson(*p));
+    if (history.passesNotHeld() != 0 && entries.size() == history.entries().size()) {
+      SNotListedRecord notListed;
+      notListed.event = "notListed";
+      notListed.passes = history.passesNotHeld();
+      Write(out, AsciiJson(RecordToJson(notListed)) + "\n");
+    }
+    return code;
   }
-  std::fwrite(text.data(), 1, text.size(), out);
+  std::uint64_t shown = 0;
+  for (const SPassHistory* p : entries) shown += p->id.empty() ? 0 : 1;
+  Write(out, Header(files, history, shown));
+  for (const SPassHistory* p : entries) Write(out, "\n" + EntryText(history, *p));
   return code;
 }
 

@@ -1,8 +1,8 @@
 #include "apps/inspect/history_forms.h"
 
 #include <ctime>
+#include <iterator>
 
-#include "apps/inspect/json_writer.h"
 #include "codec/text_codecs.h"
 #include "platform/clock.h"
 #include "platform/time64.h"
@@ -16,6 +16,7 @@ namespace {
 constexpr std::size_t kLabel = 13;
 
 std::string Printable(std::u16string_view text) { return PrintableText(ToUtf8Text(text)); }
+std::string Printable(std::string_view text) { return PrintableText(text); }
 
 // 1234567 -> "1,234,567"
 std::string Grouped(std::uint64_t n) {
@@ -82,57 +83,71 @@ std::string WhenText(const std::optional<std::int64_t>& time, const std::optiona
   return out;
 }
 
-std::string OutcomeText(const SPassOutcome& p) {
+std::string OutcomeText(const SPassRecord& p) {
   const std::string freeSpace =
       OrUnknown(p.freeBytes, &Bytes) + " free, threshold " + OrUnknown(p.thresholdBytes, &Grouped);
   const std::string days = OrUnknown(p.daysSince, &Signed) + " days since the last cleanup, CleanTime " +
                            OrUnknown(p.cleanTimeDays, &Signed) + " days";
-  if (p.outcome == u"spaceNotLow") return "stopped: space not low (" + freeSpace + ")";
-  if (p.outcome == u"notDue") return "stopped: not due (" + days + ")";
-  if (p.outcome == u"noClientKey") return "stopped: no client key (the client's registry key is not there)";
-  if (p.outcome == u"anotherPassRunning") return "did not run: another pass was running";
-  if (p.outcome == u"ran") return "cleanup ran (" + freeSpace + "; " + days + ")";
-  if (p.outcome == u"noTempDir") {
-    const std::u16string state = p.tempDirState.value_or(u"");
-    if (state == u"empty") return "nothing to clean: TempDir is empty";
-    if (state == u"cut") return "nothing to clean: TempDir fills the settings buffer, maybe cut, so it was not listed";
-    if (state == u"noSettings") return "nothing to clean: no settings file (this program's path was too long)";
-    if (state == u"set") return "nothing to clean: TempDir could not be listed";
+  if (p.outcome == "spaceNotLow") return "stopped: space not low (" + freeSpace + ")";
+  if (p.outcome == "notDue") return "stopped: not due (" + days + ")";
+  if (p.outcome == "noClientKey") return "stopped: no client key (the client's registry key is not there)";
+  if (p.outcome == "anotherPassRunning") return "did not run: another pass was running";
+  if (p.outcome == "ran") return "cleanup ran (" + freeSpace + "; " + days + ")";
+  if (p.outcome == "noTempDir") {
+    const std::string state = p.tempDirState.value_or("");
+    if (state == "empty") return "nothing to clean: TempDir is empty";
+    if (state == "cut") return "nothing to clean: TempDir fills the settings buffer, maybe cut, so it was not listed";
+    if (state == "noSettings") return "nothing to clean: no settings file (this program's path was too long)";
+    if (state == "set") return "nothing to clean: TempDir could not be listed";
     return "nothing to clean: no TempDir";
   }
   return "outcome " + Printable(p.outcome);
 }
 
-std::string TaskListText(const SPassDecision& d) {
+std::string TaskListText(const SDecisionRecord& d) {
   std::string out = Printable(d.taskList);
   std::string why;
   if (d.taskListReason) why = Printable(*d.taskListReason);
   if (d.taskListError) why += (why.empty() ? "" : ", ") + ("error " + std::to_string(*d.taskListError));
   if (d.taskListTries && *d.taskListTries > 1) why += (why.empty() ? "" : ", ") + Grouped(*d.taskListTries) + " tries";
   if (!why.empty()) out += " (" + why + ")";
-  if (d.taskList == u"read" || d.taskList == u"damaged") out += ", " + OrUnknown(d.names, &Grouped) + " names";
-  if (d.taskList == u"absent") out += ": nothing is protected";
-  if (d.taskList == u"unreadable" || d.taskList == u"damaged") out += ": every old file is kept";
+  if (d.taskList == "read" || d.taskList == "damaged") out += ", " + OrUnknown(d.names, &Grouped) + " names";
+  if (d.taskList == "absent") out += ": nothing is protected";
+  if (d.taskList == "unreadable" || d.taskList == "damaged") out += ": every old file is kept";
   return out;
 }
 
+// The fates a decision keeps files by, in the order the text names them, and its words for them.
+struct SKeptFate {
+  EEntryFate fate;
+  const char* words;
+};
+constexpr SKeptFate kKeptFates[] = {
+    {EEntryFate::KeptByName, "by name"},  {EEntryFate::KeptByTaskList, "by the task list"},
+    {EEntryFate::KeptAsJournal, "as the journal"}, {EEntryFate::Unreachable, "unreachable"},
+    {EEntryFate::Young, "young"},         {EEntryFate::Undated, "undated"},
+    {EEntryFate::InvalidName, "with an invalid name"}, {EEntryFate::Subfolder, "subfolder"},
+};
+static_assert(std::size(kKeptFates) + 1 == kEntryFateCount, "every fate but delete has its words");
+
 // "delete 5 files, 1,234 bytes; keep 3 by name, 2 young"
-std::string DecisionText(const SPassDecision& d) {
-  // By kJournalFates, after "delete".
-  static constexpr const char* kKept[] = {nullptr,   "by name",  "by the task list",      "as the journal", "unreachable",
-                                          "young",   "undated",  "with an invalid name", "subfolder"};
+std::string DecisionText(const SDecisionRecord& d) {
   std::string out = "delete " + OrUnknown(d.deleteFiles, &Files) + ", " + OrUnknown(d.deleteBytes, &Bytes);
+  if (!d.fates) return out;
   std::string kept;
-  for (std::size_t i = 1; i < kJournalFates.size(); ++i) {
-    if (!d.fates[i] || *d.fates[i] == 0) continue;
-    const bool plural = i + 1 == kJournalFates.size() && *d.fates[i] != 1;
-    kept += (kept.empty() ? "; keep " : ", ") + Grouped(*d.fates[i]) + " " + kKept[i] + (plural ? "s" : "");
+  for (const SKeptFate& k : kKeptFates) {
+    const std::optional<std::uint64_t>& n = d.fates->byFate[static_cast<std::size_t>(k.fate)];
+    if (!n || *n == 0) continue;
+    const bool plural = k.fate == EEntryFate::Subfolder && *n != 1;
+    kept += (kept.empty() ? "; keep " : ", ") + Grouped(*n) + " " + k.words + (plural ? "s" : "");
   }
   return out + kept;
 }
 
-std::string UndeletedText(const SUndeletedFile& f) {
-  std::string out = Printable(f.outcome) + "  " + Printable(f.path);
+// The records name a file by its name in TempDir; shown, it is the path it was listed with.
+std::string UndeletedText(const SPassHistory& p, const SUndeletedFile& f) {
+  const std::u16string path = p.pass && p.pass->tempDir ? *p.pass->tempDir + u"\\" + f.name : f.name;
+  std::string out = Printable(f.outcome) + "  " + Printable(path);
   std::string errors;
   if (f.error) errors = "error " + std::to_string(*f.error);
   if (f.scheduleError) errors += (errors.empty() ? "" : ", ") + ("schedule error " + std::to_string(*f.scheduleError));
@@ -157,9 +172,15 @@ std::string UnfinishedText(const SPassHistory& p) {
     return "no end record: it stopped or died before it decided";
   }
   const std::uint64_t planned = p.decision && p.decision->deleteFiles ? *p.decision->deleteFiles : p.plannedFiles;
+  if (p.unrecordedFrom) {
+    return "no end record: at least " + Grouped(*p.unrecordedFrom) + " of " + Files(planned) +
+           " planned had their deletion call (the journal records none past that); it stopped or died after that";
+  }
   return "no end record: " + Grouped(p.deletionCalls) + " of " + Files(planned) +
          " planned had their deletion call; it stopped or died after that";
 }
+
+constexpr const char* kPastWhatIsKept = ", past what the journal keeps of one pass";
 
 std::string PassText(const CJournalHistory& history, const SPassHistory& p) {
   std::string t = "pass " + Printable(p.id) + ", " + WhenText(p.time, p.offset) + "\n";
@@ -172,6 +193,9 @@ std::string PassText(const CJournalHistory& history, const SPassHistory& p) {
   if (p.decision) {
     t += Line("task list", TaskListText(*p.decision));
     t += Line("set out to", DecisionText(*p.decision));
+    if (p.decision->unlisted) {
+      t += Line("left out", "the list of " + Files(*p.decision->unlisted) + " of them" + kPastWhatIsKept);
+    }
   }
   // The end record has the totals; without it, what the deletion records say so far.
   const bool cleaned = p.end || p.decision || p.deletionCalls != 0 || p.plannedFiles != 0;
@@ -179,9 +203,13 @@ std::string PassText(const CJournalHistory& history, const SPassHistory& p) {
     t += Line("deleted", FilesAndBytes(p.end ? p.end->deleted : p.deleted));
     t += Line("scheduled", FilesAndBytes(p.end ? p.end->scheduled : p.scheduled) + " (deleted at the next start)");
     t += Line("left", FilesAndBytes(p.end ? p.end->left : p.left));
-    for (const SUndeletedFile& f : p.undeleted) t += Line("", UndeletedText(f));
+    for (const SUndeletedFile& f : p.undeleted) t += Line("", UndeletedText(p, f));
     if (p.undeletedNotShown != 0) {
       t += Line("", "and " + Files(p.undeletedNotShown) + " more not deleted (see --json)");
+    }
+    if (p.end && p.end->unrecorded) {
+      t += Line("left out", "the records of " + Grouped(*p.end->unrecorded) + " deletion calls" + kPastWhatIsKept +
+                                " (the totals count them)");
     }
   }
   if (p.end) {
@@ -189,7 +217,7 @@ std::string PassText(const CJournalHistory& history, const SPassHistory& p) {
     t += Line("finished", "LastCleanTime " +
                               (written ? std::to_string(*written) + " (" + UtcText(*written) + ")" : std::string("?")) +
                               " written");
-  } else if (cleaned || (p.pass && (p.pass->outcome == u"ran" || p.pass->outcome == u"noTempDir"))) {
+  } else if (cleaned || (p.pass && (p.pass->outcome == "ran" || p.pass->outcome == "noTempDir"))) {
     // Both write LastCleanTime, and an `end` record after it.
     t += Line("UNFINISHED", UnfinishedText(p));
   }
@@ -229,10 +257,10 @@ std::string PrintableText(std::string_view bytes) {
   return out;
 }
 
-std::vector<const SPassHistory*> NewestEntries(const CJournalHistory& history, std::size_t passes) {
+std::vector<const SPassHistory*> NewestEntries(const CJournalHistory& history, std::uint64_t passes) {
   std::vector<const SPassHistory*> out;
-  std::size_t taken = 0;
-  const std::vector<SPassHistory>& entries = history.entries();
+  std::uint64_t taken = 0;
+  const std::deque<SPassHistory>& entries = history.entries();
   for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
     if (passes != 0 && taken == passes) break;
     if (!it->id.empty()) ++taken;
@@ -241,30 +269,40 @@ std::vector<const SPassHistory*> NewestEntries(const CJournalHistory& history, s
   return out;
 }
 
+std::string EntryText(const CJournalHistory& history, const SPassHistory& entry) {
+  if (entry.id.empty()) return "damaged lines that name no pass\n" + DamagedLinesText(history, entry);
+  return PassText(history, entry);
+}
+
 std::string HistoryText(const CJournalHistory& history, const std::vector<const SPassHistory*>& entries) {
   std::string t;
-  for (const SPassHistory* p : entries) {
-    if (!t.empty()) t += "\n";
-    if (p->id.empty()) {
-      t += "damaged lines that name no pass\n" + DamagedLinesText(history, *p);
-    } else {
-      t += PassText(history, *p);
-    }
-  }
+  for (const SPassHistory* p : entries) t += (t.empty() ? "" : "\n") + EntryText(history, *p);
   return t;
+}
+
+std::string EntryJson(const SPassHistory& entry) {
+  std::string j;
+  for (const std::string& record : entry.records) j += record + "\n";
+  SNotListedRecord notListed;
+  if (!entry.id.empty()) notListed.pass = entry.id;
+  if (entry.recordsNotKept != 0) {
+    notListed.event = "notListed";
+    notListed.records = entry.recordsNotKept;
+    j += AsciiJson(RecordToJson(notListed)) + "\n";
+    notListed.records.reset();
+  }
+  if (entry.damagedNotKept != 0) {
+    notListed.event = "damaged";
+    notListed.damage = "notListed";
+    notListed.lines = entry.damagedNotKept;
+    j += AsciiJson(RecordToJson(notListed)) + "\n";
+  }
+  return j;
 }
 
 std::string HistoryJson(const std::vector<const SPassHistory*>& entries) {
   std::string j;
-  for (const SPassHistory* p : entries) {
-    for (const std::string& record : p->records) j += record + "\n";
-    if (p->damagedNotKept != 0) {
-      j += "{\"time\":null,\"offset\":null,\"pass\":";
-      if (p->id.empty()) j += "null";
-      else AppendJsonString(j, p->id);
-      j += ",\"event\":\"damaged\",\"damage\":\"notListed\",\"lines\":" + std::to_string(p->damagedNotKept) + "}\n";
-    }
-  }
+  for (const SPassHistory* p : entries) j += EntryJson(*p);
   return j;
 }
 

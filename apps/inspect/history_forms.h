@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,11 +13,14 @@ namespace pellorin {
 
 // The newest `passes` passes (all when 0), newest first, with the damaged lines that name no
 // pass and were read after the oldest of them.
-std::vector<const SPassHistory*> NewestEntries(const CJournalHistory& history, std::size_t passes);
+std::vector<const SPassHistory*> NewestEntries(const CJournalHistory& history, std::uint64_t passes);
 
 // One block per entry, a blank line between them.
+std::string EntryText(const CJournalHistory& history, const SPassHistory& entry);
 std::string HistoryText(const CJournalHistory& history, const std::vector<const SPassHistory*>& entries);
-// Each entry's lines in the order written (the history must have kept them).
+// Each entry's lines in the order written (the history must have kept them), then one line for
+// each kind of line it could not list.
+std::string EntryJson(const SPassHistory& entry);
 std::string HistoryJson(const std::vector<const SPassHistory*>& entries);
 
 // Text from a file shown to people: valid UTF-8 stays, control characters and bytes that are

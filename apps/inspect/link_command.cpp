@@ -1,4 +1,5 @@
 // purgelet-inspect link [--utf16-hex]: one link text per input line, one line of JSON per link.
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -6,7 +7,6 @@
 #include <vector>
 
 #include "apps/inspect/inspect.h"
-#include "apps/inspect/json_writer.h"
 #include "codec/text_codecs.h"
 #include "links/bt_link.h"
 #include "links/file_link.h"
@@ -15,6 +15,7 @@
 #include "links/server_list_link.h"
 #include "links/url_link.h"
 #include "links/xtp_link.h"
+#include "platform/text/json_text.h"
 #include "platform/text/utf8.h"
 
 namespace pellorin {
@@ -65,85 +66,56 @@ bool DecodeUtf8Line(const std::string& bytes, std::u16string& text) {
   return AppendWellFormedUtf8(bytes, text, false);
 }
 
-// Four hexadecimal digits per code unit, most significant first.
-bool DecodeHexLine(const std::string& digits, std::u16string& text) {
-  text.clear();
-  if (digits.size() % 4 != 0) return false;
-  for (std::size_t i = 0; i < digits.size(); i += 4) {
-    unsigned unit = 0;
-    for (std::size_t k = 0; k < 4; ++k) {
-      const int v = HexDigitValue(static_cast<unsigned char>(digits[i + k]));
-      if (v < 0) return false;
-      unit = (unit << 4) | static_cast<unsigned>(v);
-    }
-    text.push_back(static_cast<char16_t>(unit));
+// Bytes as lower-case hexadecimal.
+std::string HexText(const std::uint8_t* bytes, std::size_t count) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(count * 2);
+  for (std::size_t i = 0; i < count; ++i) {
+    out.push_back(kHex[bytes[i] >> 4]);
+    out.push_back(kHex[bytes[i] & 0xF]);
   }
-  return true;
+  return out;
 }
 
-void AppendMember(std::string& out, const char* name) {
-  out += ",\"";
-  out += name;
-  out += "\":";
+template <std::size_t N>
+std::string HexText(const std::array<std::uint8_t, N>& bytes) {
+  return HexText(bytes.data(), bytes.size());
 }
 
-void AppendString(std::string& out, const char* name, std::u16string_view value) {
-  AppendMember(out, name);
-  AppendJsonString(out, value);
+Json StreamJson(const CSafeMemFile* stream) {
+  if (stream == nullptr) return nullptr;
+  const auto bytes = stream->Bytes();
+  return HexText(bytes.data(), bytes.size());
 }
 
-void AppendNumber(std::string& out, const char* name, unsigned long value) {
-  AppendMember(out, name);
-  out += std::to_string(value);
-}
-
-void AppendStream(std::string& out, const char* name, const CSafeMemFile* stream) {
-  AppendMember(out, name);
-  if (stream == nullptr) {
-    out += "null";
-  } else {
-    const auto bytes = stream->Bytes();
-    AppendJsonHex(out, bytes.data(), bytes.size());
+void AddFileMembers(Json& out, const CMivraFileLink& link) {
+  out["name"] = TextToJson(link.name);
+  out["displayName"] = TextToJson(link.displayName);
+  out["sizeText"] = TextToJson(link.sizeText);
+  out["hashText"] = TextToJson(link.hashText);
+  out["hash"] = HexText(link.hash);
+  out["aichHash"] = link.hasAICHHash ? Json(HexText(link.aichHash)) : Json(nullptr);
+  out["hashset"] = StreamJson(link.hashset.get());
+  out["sources"] = StreamJson(link.sources.get());
+  Json hosts = Json::array();
+  for (const SUnresolvedHostname& host : link.unresolvedHosts) {
+    Json h = Json::object();
+    h["hostName"] = HexText(reinterpret_cast<const std::uint8_t*>(host.hostName.data()), host.hostName.size());
+    h["port"] = host.port;
+    h["url"] = TextToJson(host.url);
+    hosts.push_back(std::move(h));
   }
+  out["unresolvedHosts"] = std::move(hosts);
 }
 
-void AppendFileMembers(std::string& out, const CMivraFileLink& link) {
-  AppendString(out, "name", link.name);
-  AppendString(out, "displayName", link.displayName);
-  AppendString(out, "sizeText", link.sizeText);
-  AppendString(out, "hashText", link.hashText);
-  AppendMember(out, "hash");
-  AppendJsonHex(out, link.hash.data(), link.hash.size());
-  AppendMember(out, "aichHash");
-  if (link.hasAICHHash) {
-    AppendJsonHex(out, link.aichHash.data(), link.aichHash.size());
-  } else {
-    out += "null";
-  }
-  AppendStream(out, "hashset", link.hashset.get());
-  AppendStream(out, "sources", link.sources.get());
-  AppendMember(out, "unresolvedHosts");
-  out += '[';
-  for (std::size_t i = 0; i < link.unresolvedHosts.size(); ++i) {
-    const SUnresolvedHostname& host = link.unresolvedHosts[i];
-    if (i > 0) out += ',';
-    out += "{\"hostName\":";
-    AppendJsonHex(out, reinterpret_cast<const std::uint8_t*>(host.hostName.data()), host.hostName.size());
-    AppendNumber(out, "port", host.port);
-    AppendString(out, "url", host.url);
-    out += '}';
-  }
-  out += ']';
-}
-
-void AppendTorrentMembers(std::string& out, const CBTLink& link) {
-  AppendString(out, "name", link.name);
-  AppendString(out, "path", link.path);
-  AppendString(out, "fileSelectionText", link.fileSelectionText);
-  AppendMember(out, "fileSelection");
-  out += '"';
-  for (bool bit : link.fileSelection) out += bit ? '1' : '0';
-  out += '"';
+void AddTorrentMembers(Json& out, const CBTLink& link) {
+  out["name"] = TextToJson(link.name);
+  out["path"] = TextToJson(link.path);
+  out["fileSelectionText"] = TextToJson(link.fileSelectionText);
+  std::string bits;
+  for (bool bit : link.fileSelection) bits += bit ? '1' : '0';
+  out["fileSelection"] = std::move(bits);
 }
 
 // Torrent and xtp links have no ed2k form.
@@ -156,42 +128,39 @@ bool RenderEd2k(CMivraLink& link, std::u16string& text) {
   return true;
 }
 
-void AppendLinkJson(std::string& out, const std::u16string& text) {
+Json LinkJson(const std::u16string& text) {
   const std::unique_ptr<CMivraLink> link(CMivraLink::CreateFromText(text.c_str()));
+  Json out = Json::object();
   if (!link) {
-    out += "{\"link\":null}";
-    return;
+    out["link"] = nullptr;
+    return out;
   }
+  Json l = Json::object();
   std::u16string rendering;
-  out += "{\"link\":{\"kind\":";
-  out += std::to_string(link->Kind());
+  l["kind"] = link->Kind();
   link->ToText(rendering);
-  AppendString(out, "text", rendering);
-  AppendMember(out, "ed2k");
-  if (RenderEd2k(*link, rendering)) {
-    AppendJsonString(out, rendering);
-  } else {
-    out += "null";
-  }
+  l["text"] = TextToJson(rendering);
+  l["ed2k"] = RenderEd2k(*link, rendering) ? TextToJson(rendering) : Json(nullptr);
 
-  if (auto* l = link->AsServerListLink()) {
-    AppendString(out, "address", l->address);
-  } else if (auto* l = link->AsServerLink()) {
-    AppendString(out, "address", l->address);
-    AppendNumber(out, "port", l->port);
-    AppendString(out, "description", l->description);
-  } else if (auto* l = link->AsFileLink()) {
-    AppendFileMembers(out, *l);
-  } else if (auto* l = link->AsURLLink()) {
-    AppendString(out, "url", l->url);
-    AppendString(out, "name", l->name);
-  } else if (auto* l = link->AsBTLink()) {
-    AppendTorrentMembers(out, *l);
-  } else if (auto* l = link->AsXTPLink()) {
-    AppendString(out, "url", l->url);
-    AppendString(out, "fileName", l->fileName);
+  if (auto* s = link->AsServerListLink()) {
+    l["address"] = TextToJson(s->address);
+  } else if (auto* s = link->AsServerLink()) {
+    l["address"] = TextToJson(s->address);
+    l["port"] = s->port;
+    l["description"] = TextToJson(s->description);
+  } else if (auto* f = link->AsFileLink()) {
+    AddFileMembers(l, *f);
+  } else if (auto* u = link->AsURLLink()) {
+    l["url"] = TextToJson(u->url);
+    l["name"] = TextToJson(u->name);
+  } else if (auto* b = link->AsBTLink()) {
+    AddTorrentMembers(l, *b);
+  } else if (auto* x = link->AsXTPLink()) {
+    l["url"] = TextToJson(x->url);
+    l["fileName"] = TextToJson(x->fileName);
   }
-  out += "}}";
+  out["link"] = std::move(l);
+  return out;
 }
 
 }  // namespace
@@ -209,10 +178,10 @@ int RunLinkCommand(const Args& args, std::FILE* in, std::FILE* out, std::FILE* e
   std::string json;
   json.reserve(kFlushAt + 4096);
   while (reader.Next(line)) {
-    if (hex ? DecodeHexLine(line, text) : DecodeUtf8Line(line, text)) {
-      AppendLinkJson(json, text);
+    if (hex ? Utf16FromHex(line, text) : DecodeUtf8Line(line, text)) {
+      json += AsciiJson(LinkJson(text));
     } else {
-      json += "{\"error\":\"bad input\"}";
+      json += AsciiJson(Json::object({{"error", "bad input"}}));
     }
     json += '\n';
     if (json.size() >= kFlushAt) {

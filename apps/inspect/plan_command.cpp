@@ -10,30 +10,8 @@
 // It looks past the pass's stops (space not low, not due, no key) to show what a due pass would
 // do with the folder; "cleanupWouldRun" says whether this pass would.
 //
-// --json gives one object:
-//   {"settingsFile":s|null,"cleanSpace":{"text":s,"gigabytes":x,"thresholdBytes":n|null},
-//    "tempDir":s,"tempDirState":"set"|"empty"|"cut"|"noSettings","driveRoot":s,"freeBytes":n|null,"spaceLow":b,
-//    "cleanTime":{"read":n,"days":n},"now":n,"lastCleanTime":n|null,"lastCleanTimeFrom":s|null,
-//    "daysSince":n|null,"due":b,"cleanupWouldRun":b,"folderListed":b,"taskListRead":b,
-//    "taskList":"notRead"|"absent"|"read"|"unreadable"|"damaged","taskListReason":s|null,
-//    "taskListError":n|null,"taskListTries":n,
-//    "protectedNames":[s,...],
-//    "candidates":[{"path":s,"ageDays":n,"size":n,"keptBy":s|null,"keptByIndex":n|null,
-//                   "verdict":"delete"|"keptByName"|"keptByTaskList"|"keptAsJournal"|"unreachable",
-//                   "deletePath":s|null},...],
-//    "skipped":[{"path":s,"reason":"young"|"subfolder"|"undated"|"invalidName","ageDays":n|null},...],
-//    "deleteOrder":[s,...],"deletePaths":[s,...],"deleteBytes":n}
-// Candidates are the old files. deleteOrder lists them by the path they were listed with,
-// deletePaths as the deletion calls get them (a \\?\ form for a name ending in a dot or a
-// space, a device name such as CON, or a path of 260 characters or more). Both are shown
-// whether or not a cleanup is due. settingsFile is null when this program's own path came back
-// cut: then, as for Purgelet, there is no settings file. taskListReason says why the task list
-// is absent or unreadable (noClientKey, noDataFolderValue, noDataFolder, noFile,
-// dataFolderEmpty, dataFolderOtherType, dataFolderMalformed, dataFolderTooLong,
-// dataFolderUnknownVariable, dataFolderQueryFailed, dataFolderUnreachable, pathTooLong,
-// fileRefused, readFailed), taskListError the system's error code where it gave one.
+// --json gives one object, the record of apps/inspect/plan_record.h.
 #include <cinttypes>
-#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -41,7 +19,7 @@
 #include <vector>
 
 #include "apps/inspect/inspect.h"
-#include "apps/inspect/json_writer.h"
+#include "apps/inspect/plan_record.h"
 #include "cleanup/cleanup_plan.h"
 #include "cleanup/module_folder.h"
 #include "cleanup/pass_journal.h"
@@ -174,10 +152,6 @@ SShownPlan MakePlan(const SOptions& options) {
   return shown;
 }
 
-const char* TaskListText(const std::optional<STaskListOutcome>& outcome) {
-  return outcome ? TaskListStateName(outcome->state) : "notRead";
-}
-
 // In words, for the text form.
 std::string TaskListReasonText(const STaskListOutcome& outcome) {
   const std::string error = outcome.systemError != 0 ? " (error " + std::to_string(outcome.systemError) + ")" : "";
@@ -201,109 +175,8 @@ std::string TaskListReasonText(const STaskListOutcome& outcome) {
   return "?";
 }
 
-// The old files that a pass weighs; the other entries it leaves alone whatever their age (a
-// name of no file of the folder says nothing of the file its path would reach).
-bool IsOld(EEntryFate fate) {
-  return fate != EEntryFate::Subfolder && fate != EEntryFate::Undated && fate != EEntryFate::Young &&
-         fate != EEntryFate::InvalidName;
-}
-
 std::string Number(std::int64_t n) { return std::to_string(n); }
 std::string Number(std::uint64_t n) { return std::to_string(n); }
-template <typename T>
-std::string NumberOrNull(const std::optional<T>& n) { return n ? Number(*n) : "null"; }
-const char* Bool(bool b) { return b ? "true" : "false"; }
-
-std::string Gigabytes(float gigabytes) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(gigabytes));
-  return buffer;
-}
-
-void AppendStrings(std::string& j, const std::vector<std::u16string>& texts) {
-  j += '[';
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    if (i) j += ',';
-    AppendJsonString(j, texts[i]);
-  }
-  j += ']';
-}
-
-std::string Json(const SShownPlan& shown) {
-  const SCleanupPlan& plan = shown.plan;
-  const SFreeSpaceCheck& space = plan.space;
-  std::string j = "{\"settingsFile\":";
-  if (shown.settingsPath) AppendJsonString(j, *shown.settingsPath);
-  else j += "null";
-  j += ",\"cleanSpace\":{\"text\":";
-  AppendJsonString(j, space.cleanSpaceText);
-  j += ",\"gigabytes\":" + (std::isfinite(space.gigabytes) ? Gigabytes(space.gigabytes) : std::string("null"));
-  j += ",\"thresholdBytes\":" + NumberOrNull(space.thresholdBytes) + "},\"tempDir\":";
-  AppendJsonString(j, space.tempDir);
-  j += ",\"tempDirState\":\"" + std::string(TempDirStateName(space.tempDirState)) + "\"";
-  j += ",\"driveRoot\":";
-  AppendJsonString(j, space.driveRoot);
-  j += ",\"freeBytes\":" + NumberOrNull(space.freeBytes) + ",\"spaceLow\":" + Bool(space.low);
-  j += ",\"cleanTime\":{\"read\":" + std::to_string(plan.cleanTimeRead) + ",\"days\":" + std::to_string(plan.cleanTimeDays);
-  j += "},\"now\":" + Number(plan.now);
-  j += ",\"lastCleanTime\":" + (plan.keyOpened ? Number(plan.lastCleanTime) : "null");
-  j += ",\"lastCleanTimeFrom\":" +
-       (shown.lastCleanTimeFrom ? "\"" + std::string(shown.lastCleanTimeFrom) + "\"" : std::string("null"));
-  j += ",\"daysSince\":" + (plan.keyOpened ? Number(plan.daysSince) : "null");
-  j += ",\"due\":" + std::string(Bool(plan.due)) + ",\"cleanupWouldRun\":" + Bool(plan.cleanupRuns);
-  const bool opened = plan.taskList && (plan.taskList->state == ETaskListState::Read ||
-                                        plan.taskList->state == ETaskListState::Damaged);
-  j += ",\"folderListed\":" + std::string(Bool(plan.folderListed)) + ",\"taskListRead\":" + Bool(opened);
-  j += ",\"taskList\":\"" + std::string(TaskListText(plan.taskList)) + "\",\"taskListReason\":";
-  const bool because = plan.taskList && plan.taskList->reason != ETaskListReason::None;
-  j += because ? "\"" + std::string(TaskListReasonName(plan.taskList->reason)) + "\"" : std::string("null");
-  j += ",\"taskListError\":";
-  j += plan.taskList && plan.taskList->systemError != 0 ? std::to_string(plan.taskList->systemError) : "null";
-  j += ",\"taskListTries\":" + std::to_string(plan.taskListTries);
-  j += ",\"protectedNames\":";
-  AppendStrings(j, plan.names);
-  j += ",\"candidates\":[";
-  bool first = true;
-  for (const SPlannedEntry& e : plan.entries) {
-    if (!IsOld(e.fate)) continue;
-    if (!first) j += ',';
-    first = false;
-    j += "{\"path\":";
-    AppendJsonString(j, e.path);
-    j += ",\"ageDays\":" + Number(e.ageDays) + ",\"size\":" + Number(e.size) + ",\"keptBy\":";
-    if (e.fate == EEntryFate::KeptByName) AppendJsonString(j, plan.names[static_cast<std::size_t>(e.keptByName)]);
-    else j += "null";
-    j += ",\"keptByIndex\":" + (e.fate == EEntryFate::KeptByName ? std::to_string(e.keptByName) : "null");
-    j += ",\"verdict\":\"" + std::string(EntryFateName(e.fate)) + "\",\"deletePath\":";
-    if (e.fate == EEntryFate::Delete) AppendJsonString(j, e.deletePath);
-    else j += "null";
-    j += '}';
-  }
-  j += "],\"skipped\":[";
-  first = true;
-  for (const SPlannedEntry& e : plan.entries) {
-    if (IsOld(e.fate)) continue;
-    if (!first) j += ',';
-    first = false;
-    j += "{\"path\":";
-    AppendJsonString(j, e.path);
-    j += ",\"reason\":\"" + std::string(EntryFateName(e.fate)) + "\",\"ageDays\":";
-    j += e.fate == EEntryFate::Young ? Number(e.ageDays) : "null";
-    j += '}';
-  }
-  j += "],\"deleteOrder\":[";
-  first = true;
-  for (const SPlannedEntry& e : plan.entries) {
-    if (e.fate != EEntryFate::Delete) continue;
-    if (!first) j += ',';
-    first = false;
-    AppendJsonString(j, e.path);
-  }
-  j += "],\"deletePaths\":";
-  AppendStrings(j, plan.deleteOrder);
-  j += ",\"deleteBytes\":" + Number(plan.deleteBytes) + "}\n";
-  return j;
-}
 
 std::string TaskListLine(const SCleanupPlan& plan) {
   const std::string count = ", " + std::to_string(plan.names.size()) + " protected names";
@@ -327,7 +200,7 @@ std::string Text(const SShownPlan& shown) {
   std::string t;
   t += "settings file      " +
        (shown.settingsPath ? u8(*shown.settingsPath) : std::string("unknown: this program's path is too long")) + "\n";
-  t += "CleanSpace         \"" + u8(space.cleanSpaceText) + "\" -> " + Gigabytes(space.gigabytes) + " GB -> threshold " +
+  t += "CleanSpace         \"" + u8(space.cleanSpaceText) + "\" -> " + GigabytesText(space.gigabytes) + " GB -> threshold " +
        (space.thresholdBytes ? Number(*space.thresholdBytes) + " bytes" : std::string("beyond range (always low)")) +
        "\n";
   t += "TempDir            \"" + u8(space.tempDir) + "\" on drive " + u8(space.driveRoot);
@@ -356,7 +229,7 @@ std::string Text(const SShownPlan& shown) {
   t += "old files (at least " + std::to_string(plan.cleanTimeDays) + " days):\n";
   char age[48], size[48];
   for (const SPlannedEntry& e : plan.entries) {
-    if (!IsOld(e.fate)) continue;
+    if (!IsCandidate(e.fate)) continue;
     std::snprintf(age, sizeof age, "%6" PRId64 " days  ", e.ageDays);
     std::snprintf(size, sizeof size, "%14" PRIu64 " bytes  ", e.size);
     t += std::string(e.fate == EEntryFate::Delete ? "  delete  " : "  keep    ") + age + size + u8(e.path);
@@ -375,7 +248,7 @@ std::string Text(const SShownPlan& shown) {
   }
   t += "left alone:\n";
   for (const SPlannedEntry& e : plan.entries) {
-    if (IsOld(e.fate)) continue;
+    if (IsCandidate(e.fate)) continue;
     const std::string reason = EntryFateName(e.fate);
     if (e.fate == EEntryFate::Young) std::snprintf(age, sizeof age, "%6" PRId64 " days  ", e.ageDays);
     else std::snprintf(age, sizeof age, "%12s", "");
@@ -396,7 +269,9 @@ int RunPlanCommand(const Args& args, std::FILE*, std::FILE* out, std::FILE* err)
   SOptions options;
   if (!ParseOptions(args, &options)) return UsageError(err, kUsage);
   const SShownPlan shown = MakePlan(options);
-  const std::string text = options.json ? Json(shown) : Text(shown);
+  const std::string text =
+      options.json ? AsciiJson(RecordToJson(PlanRecordOf(shown.plan, shown.settingsPath, shown.lastCleanTimeFrom))) + "\n"
+                   : Text(shown);
   std::fwrite(text.data(), 1, text.size(), out);
   return 0;
 }

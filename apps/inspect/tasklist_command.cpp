@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "apps/inspect/inspect.h"
-#include "apps/inspect/json_writer.h"
+#include "platform/text/json_text.h"
 #include "tasklist/protected_names.h"
 #include "tasklist/task_list_reader.h"
 
@@ -41,17 +41,17 @@ class CJsonOut {
   std::string text_;
 };
 
-void AppendTask(std::string& json, const CTaskInfo& task) {
-  json += "{\"value1\":" + std::to_string(task.value1) + ",\"text1\":";
-  AppendJsonString(json, task.text1);
-  json += ",\"value2\":" + std::to_string(task.value2) + ",\"text2\":";
-  AppendJsonString(json, task.text2);
-  json += ",\"value64\":" + std::to_string(task.value64) + ",\"links\":[";
-  for (std::size_t i = 0; i < task.links.size(); ++i) {
-    if (i != 0) json += ',';
-    AppendJsonString(json, task.links[i]);
-  }
-  json += "]}";
+Json TaskJson(const CTaskInfo& task) {
+  Json t = Json::object();
+  t["value1"] = task.value1;
+  t["text1"] = TextToJson(task.text1);
+  t["value2"] = task.value2;
+  t["text2"] = TextToJson(task.text2);
+  t["value64"] = task.value64;
+  Json links = Json::array();
+  for (const std::u16string& link : task.links) links.push_back(TextToJson(link));
+  t["links"] = std::move(links);
+  return t;
 }
 
 }  // namespace
@@ -62,14 +62,17 @@ int RunTaskListCommand(const Args& args, std::FILE*, std::FILE* out, std::FILE* 
   CJsonOut json(out);
   const ETaskListState state = ReadTaskListFile(args[0], tasks).state;
   if (state == ETaskListState::Absent || state == ETaskListState::Unreadable) {
-    json.text() = std::string("{\"tasks\":null,\"names\":[],\"state\":\"") +
-                  (state == ETaskListState::Absent ? "absent" : "unreadable") + "\"}\n";
+    json.text() = AsciiJson(Json::object({{"tasks", nullptr},
+                                           {"names", Json::array()},
+                                           {"state", state == ETaskListState::Absent ? "absent" : "unreadable"}})) +
+                  "\n";
     return 1;
   }
+  // The object goes out in pieces, its arrays item by item; every value is the library's.
   json.text() += "{\"tasks\":[";
   for (std::size_t i = 0; i < tasks.size(); ++i) {
     if (i != 0) json.text() += ',';
-    AppendTask(json.text(), tasks[i]);
+    json.text() += AsciiJson(TaskJson(tasks[i]));
     json.MaybeFlush();
   }
   json.text() += "],\"names\":[";
@@ -82,11 +85,11 @@ int RunTaskListCommand(const Args& args, std::FILE*, std::FILE* out, std::FILE* 
     for (const std::u16string& name : names) {
       if (!first) json.text() += ',';
       first = false;
-      AppendJsonString(json.text(), name);
+      json.text() += AsciiJson(TextToJson(name));
     }
     json.MaybeFlush();
   }
-  json.text() += std::string("],\"state\":\"") + (state == ETaskListState::Read ? "read" : "damaged") + "\"}\n";
+  json.text() += "]," + AsciiJson(Json::object({{"state", state == ETaskListState::Read ? "read" : "damaged"}})).substr(1) + "\n";
   return 0;
 }
 

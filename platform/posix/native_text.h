@@ -12,11 +12,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text/utf8.h"
+
 namespace pellorin {
 
 inline constexpr char16_t kHostBackslash = u'\uF05C';
 
-std::string Utf16ToUtf8(std::u16string_view text);      // lone surrogates become U+FFFD
 std::u16string Utf8ToUtf16(std::string_view bytes);      // invalid bytes become U+FFFD
 std::string ToHostPath(std::u16string_view path);        // '\' -> '/', U+F05C -> '\', then UTF-8
 std::u16string FromHostPath(std::string_view path);      // UTF-8, then '\' -> U+F05C, '/' -> '\'

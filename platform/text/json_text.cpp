@@ -1,22 +1,51 @@
 #include "platform/text/json_text.h"
 
+#include "platform/text/hex_text.h"
+#include "platform/text/utf8.h"
+
 namespace pellorin {
 
-void AppendJsonString(std::string& out, std::u16string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out.push_back('"');
-  for (char16_t c : text) {
-    if (c >= 0x20 && c <= 0x7E && c != u'"' && c != u'\\') {
-      out.push_back(static_cast<char>(c));
-    } else {
-      out += "\\u";
-      out.push_back(kHex[(c >> 12) & 0xF]);
-      out.push_back(kHex[(c >> 8) & 0xF]);
-      out.push_back(kHex[(c >> 4) & 0xF]);
-      out.push_back(kHex[c & 0xF]);
-    }
-  }
-  out.push_back('"');
+namespace {
+
+std::string Dump(const Json& value, bool ascii) {
+  // Every string in a value is valid UTF-8 (TextToJson, or the parser's checks); the handler
+  // only keeps a fault elsewhere from throwing.
+  return value.dump(-1, ' ', ascii, nlohmann::detail::error_handler_t::replace);
 }
+
+}  // namespace
+
+bool IsValidUtf16(std::u16string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!IsSurrogate(text[i])) continue;
+    if (!IsHighSurrogate(text[i]) || i + 1 == text.size() || !IsLowSurrogate(text[i + 1])) return false;
+    ++i;
+  }
+  return true;
+}
+
+Json TextToJson(std::u16string_view text) {
+  if (IsValidUtf16(text)) return Utf16ToUtf8(text);
+  Json object = Json::object();
+  object["text"] = Utf16ToUtf8(text);
+  object["utf16"] = Utf16ToHex(text);
+  return object;
+}
+
+bool TextFromJson(const Json& value, std::u16string& text) {
+  if (value.is_string()) {
+    std::u16string out;
+    // The parser lets only well-formed UTF-8 into a string.
+    if (!AppendWellFormedUtf8(value.get_ref<const std::string&>(), out, false)) return false;
+    text = std::move(out);
+    return true;
+  }
+  if (!value.is_object()) return false;
+  const auto units = value.find("utf16");
+  return units != value.end() && units->is_string() && Utf16FromHex(units->get_ref<const std::string&>(), text);
+}
+
+std::string AsciiJson(const Json& value) { return Dump(value, true); }
+std::string Utf8Json(const Json& value) { return Dump(value, false); }
 
 }  // namespace pellorin

@@ -1,13 +1,37 @@
-// JSON strings that carry UTF-16 text exactly: every code unit outside printable ASCII, and the
-// characters " and \, becomes a \uXXXX escape, so lone surrogates and U+0000 survive, and the
-// output is plain ASCII (so also UTF-8) whatever the text.
+// JSON values of the system's records and tools, through nlohmann-json: the one value type, how
+// UTF-16 text goes into it and comes back exactly, and the two ways a value is printed.
+//
+// A Windows file name is UTF-16 that need not be valid: it may hold a lone surrogate, which no
+// JSON string can carry (a strict reader refuses the escape \udXXX on its own). Such text is
+// an object instead, which every strict reader accepts:
+//   valid text        "D:\\Temp\\a.tmp"
+//   a lone surrogate  {"text":"D:\\Temp\\a\ufffd.tmp","utf16":"0044003a005c...d800002e0074006d0070"}
+// "text" is the text with U+FFFD for each lone surrogate, for people; "utf16" its code units, 4
+// hexadecimal digits each, gives the name back exactly.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 namespace pellorin {
 
-void AppendJsonString(std::string& out, std::u16string_view text);
+// Objects keep their members in the order written, so a record reads back as it was written.
+using Json = nlohmann::ordered_json;
+
+// True when every surrogate of `text` is half of a pair.
+bool IsValidUtf16(std::u16string_view text);
+
+// The text as a JSON string, or as the object above when it holds a lone surrogate.
+Json TextToJson(std::u16string_view text);
+// Either form back to the exact text; false for any other value (and for "utf16" digits that
+// are not 4 per unit, or not hexadecimal).
+bool TextFromJson(const Json& value, std::u16string& text);
+
+// The tools' form: one line without white space, plain ASCII (every other character as \uXXXX).
+std::string AsciiJson(const Json& value);
+// The journal's form: the same in UTF-8, which takes half the bytes of \uXXXX for most names.
+std::string Utf8Json(const Json& value);
 
 }  // namespace pellorin

@@ -81,4 +81,20 @@ bool AppendWellFormedUtf8(std::string_view bytes, std::u16string& out, bool repl
   return true;
 }
 
+std::string Utf16ToUtf8(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  unsigned char bytes[4];
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    } else if (IsSurrogate(c)) {
+      c = 0xFFFD;  // no host name can hold a lone surrogate
+    }
+    out.append(reinterpret_cast<const char*>(bytes), EncodeUtf8(c, bytes));
+  }
+  return out;
+}
+
 }  // namespace pellorin

@@ -43,4 +43,7 @@ void AppendUtf16(std::u16string& out, char32_t codePoint);
 // goes on with the next byte; otherwise it ends there and the result is false.
 bool AppendWellFormedUtf8(std::string_view bytes, std::u16string& out, bool replaceFaults);
 
+// UTF-16 as UTF-8; a lone surrogate, which no UTF-8 text can hold, becomes U+FFFD.
+std::string Utf16ToUtf8(std::u16string_view text);
+
 }  // namespace pellorin

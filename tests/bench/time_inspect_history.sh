@@ -18,36 +18,44 @@ work, per_pass = sys.argv[1], int(sys.argv[2])
 limit = 1048576
 current, older = os.path.join(work, "purgelet-journal.jsonl"), os.path.join(work, "purgelet-journal.1.jsonl")
 size = 0
-def append(record):
+head_lines = []  # the running pass's head, which a new file gets again first
+def append(record, head=False):
     global size
     line = (json.dumps(record, separators=(",", ":"), ensure_ascii=False) + "\n").encode()
     if size + len(line) > limit:  # the writer's rotation: the file never passes 1 MiB
         os.replace(current, older)
         size = 0
+        with open(current, "ab") as f:
+            for h in head_lines:
+                f.write(h)
+                size += len(h)
     with open(current, "ab") as f:
         f.write(line)
     size += len(line)
+    if head:
+        head_lines.append(line)
     return size
 t, rotations = 1765957410, 0
 while True:
     pid, t = f"{t}-{4000 + t % 997}", t + 86400 * 10
     head = lambda event: {"time": t, "offset": 28800, "pass": pid, "event": event}
-    paths = [f"D:\\Downloads\\Pellorin\\Temp\\download-{i:05d}-电影.avi.part" for i in range(per_pass)]
+    names = [f"download-{i:05d}-电影.avi.part" for i in range(per_pass)]
+    head_lines = []
     append({**head("pass"), "outcome": "ran", "thresholdBytes": 1610612736, "freeBytes": 1073741824,
             "cleanTimeDays": 10, "lastCleanTime": t - 864000, "daysSince": 10,
-            "tempDir": "D:\\Downloads\\Pellorin\\Temp", "tempDirState": "set"})
+            "tempDir": "D:\\Downloads\\Pellorin\\Temp", "tempDirState": "set"}, True)
     append({**head("decision"), "taskList": "read", "taskListReason": None, "taskListError": None,
             "taskListTries": 1, "names": 12, "fates": {"subfolder": 1, "undated": 0, "young": 30, "keptByName": 12,
             "keptByTaskList": 0, "keptAsJournal": 0, "unreachable": 0, "delete": per_pass},
-            "deleteFiles": per_pass, "deleteBytes": per_pass * 7340032})
+            "deleteFiles": per_pass, "deleteBytes": per_pass * 7340032}, True)
     for first in range(0, per_pass, 256):
         append({**head("planned"), "first": first,
-                "files": [{"path": p, "size": 7340032} for p in paths[first:first + 256]]})
+                "files": [{"name": n, "size": 7340032} for n in names[first:first + 256]]})
     before = os.path.getsize(older) if os.path.exists(older) else 0
-    for i, p in enumerate(paths):
-        outcome = "deleted" if i % 50 else "scheduled"
-        append({**head("deletion"), "index": i, "path": p, "size": 7340032, "outcome": outcome,
-                "error": None if outcome == "deleted" else 32, "scheduleError": None})
+    for i, n in enumerate(names):
+        deleted = i % 50 != 0
+        append({**head("deletion"), "name": n, "size": 7340032, "outcome": "deleted" if deleted else "scheduled",
+                **({} if deleted else {"error": 32})})
     if os.path.exists(older) and size > limit - 80000:
         # The last pass dies in the middle of a record.
         with open(current, "ab") as f:

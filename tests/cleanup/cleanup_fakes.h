@@ -182,12 +182,14 @@ class CFakeNames final : public IProtectedNameSource {
 class CFakeJournal final : public IPassJournal {
  public:
   std::vector<std::string> records;
+  std::vector<std::string> heads;  // beside records: what a new file would get first
   std::set<std::u16string> own;
   bool throws = false;
 
-  void Append(std::string_view record) override {
+  void Append(std::string_view record, std::string_view head) override {
     if (throws) throw std::bad_alloc();
     records.emplace_back(record);
+    heads.emplace_back(head);
   }
   bool IsJournalFile(const std::u16string& path) const override { return own.count(path) != 0; }
 

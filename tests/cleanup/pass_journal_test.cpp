@@ -118,17 +118,15 @@ TEST(PassJournal, NamesWhatWasDoneWithEachFileAndTheTotals) {
       << decision[0];
   const auto planned = world.journal.Events("planned");
   ASSERT_EQ(planned.size(), 1u);
-  EXPECT_TRUE(Has(planned[0], "\"first\":0,\"files\":[{\"path\":\"D:\\u005cTemp\\u005cold.tmp\",\"size\":100},"
-                              "{\"path\":\"D:\\u005cTemp\\u005cheld.tmp\",\"size\":50},"
-                              "{\"path\":\"D:\\u005cTemp\\u005cgone.tmp\",\"size\":7}]}"))
+  EXPECT_TRUE(Has(planned[0], "\"first\":0,\"files\":[{\"name\":\"old.tmp\",\"size\":100},"
+                              "{\"name\":\"held.tmp\",\"size\":50},{\"name\":\"gone.tmp\",\"size\":7}]}"))
       << planned[0];
   const auto deletions = world.journal.Events("deletion");
   ASSERT_EQ(deletions.size(), 3u);
-  EXPECT_TRUE(Has(deletions[0], "\"index\":0,\"path\":\"D:\\u005cTemp\\u005cold.tmp\",\"size\":100,"
-                                "\"outcome\":\"deleted\",\"error\":null,\"scheduleError\":null}"))
+  EXPECT_TRUE(Has(deletions[0], "\"event\":\"deletion\",\"name\":\"old.tmp\",\"size\":100,\"outcome\":\"deleted\"}"))
       << deletions[0];
-  EXPECT_TRUE(Has(deletions[1], "\"outcome\":\"scheduled\",\"error\":32,\"scheduleError\":null}")) << deletions[1];
-  EXPECT_TRUE(Has(deletions[2], "\"outcome\":\"leftAlone\",\"error\":1003,\"scheduleError\":null}")) << deletions[2];
+  EXPECT_TRUE(Has(deletions[1], "\"outcome\":\"scheduled\",\"error\":32}")) << deletions[1];
+  EXPECT_TRUE(Has(deletions[2], "\"outcome\":\"leftAlone\",\"error\":1003}")) << deletions[2];
   const auto end = world.journal.Events("end");
   ASSERT_EQ(end.size(), 1u);
   EXPECT_TRUE(Has(end[0], "\"deleted\":{\"files\":1,\"bytes\":100},\"scheduled\":{\"files\":1,\"bytes\":50},"
@@ -206,7 +204,7 @@ TEST(PassJournal, PlannedRecordsAreBounded) {
       EXPECT_LE(p.size(), kPlannedRecordBytes);
       EXPECT_TRUE(Has(p, "\"first\":" + std::to_string(files) + ",")) << p.substr(0, 200);
       std::size_t count = 0;
-      for (std::size_t at = p.find("{\"path\""); at != std::string::npos; at = p.find("{\"path\"", at + 1)) ++count;
+      for (std::size_t at = p.find("{\"name\""); at != std::string::npos; at = p.find("{\"name\"", at + 1)) ++count;
       perRecord.push_back(count);
       files += count;
     }
@@ -220,12 +218,62 @@ TEST(PassJournal, PlannedRecordsAreBounded) {
   }
 }
 
+// A pass of more files than the journal keeps lists the first ones, records the first deletion
+// calls, and counts the rest, each kind within its bound.
+TEST(PassJournal, PerFileRecordsStopAtTheirBoundsAndCountTheRest) {
+  SFakeWorld world = DueWorld();
+  world.remover.inUse.clear();
+  world.remover.refusals.clear();
+  auto& entries = world.directory.folders[u"D:\\Temp\\*.*"];
+  constexpr std::size_t kFiles = 20000;
+  for (std::size_t i = 0; i < kFiles; ++i) {
+    const std::string digits = std::to_string(100000 + i);
+    entries.push_back(SizedFile(u"a-long-name-of-a-download-" + std::u16string(digits.begin(), digits.end()) + u".part",
+                                40 * kDay, 1));
+  }
+  RunPurgeletPass(world.Env(), kProcess);
+  const std::size_t toDelete = kFiles + 3;  // and old.tmp, held.tmp, gone.tmp
+
+  std::size_t plannedBytes = 0, listed = 0;
+  for (const std::string& p : world.journal.Events("planned")) {
+    plannedBytes += p.size() + 1;
+    for (std::size_t at = p.find("{\"name\""); at != std::string::npos; at = p.find("{\"name\"", at + 1)) ++listed;
+  }
+  EXPECT_LE(plannedBytes, kPlannedBytesPerPass);
+  EXPECT_GT(plannedBytes, kPlannedBytesPerPass - kPlannedRecordBytes);
+  EXPECT_TRUE(Has(world.journal.Events("decision")[0], "\"unlisted\":" + std::to_string(toDelete - listed) + "}"));
+
+  const auto deletions = world.journal.Events("deletion");
+  std::size_t deletionBytes = 0;
+  for (const std::string& d : deletions) deletionBytes += d.size() + 1;
+  EXPECT_LE(deletionBytes, kDeletionBytesPerPass);
+  EXPECT_GT(deletionBytes, kDeletionBytesPerPass - 200);
+  const auto unrecorded = world.journal.Events("unrecorded");
+  ASSERT_EQ(unrecorded.size(), 1u);
+  EXPECT_TRUE(Has(unrecorded[0], "\"from\":" + std::to_string(deletions.size()) + "}")) << unrecorded[0];
+  const std::string end = world.journal.Events("end")[0];
+  EXPECT_TRUE(Has(end, "\"unrecorded\":" + std::to_string(toDelete - deletions.size()) + "}")) << end;
+  EXPECT_TRUE(Has(end, "\"deleted\":{\"files\":" + std::to_string(toDelete) + ",")) << end;
+}
+
+// Every record after the head carries it, for a new file to start with.
+TEST(PassJournal, EveryRecordAfterTheHeadCarriesIt) {
+  SFakeWorld world = DueWorld();
+  RunPurgeletPass(world.Env(), kProcess);
+  const std::vector<std::string>& records = world.journal.records;
+  ASSERT_EQ(EventsOf(world.journal), (std::vector<std::string>{"pass", "decision", "planned", "deletion", "deletion",
+                                                               "deletion", "end"}));
+  EXPECT_EQ(world.journal.heads[0], "");
+  EXPECT_EQ(world.journal.heads[1], records[0] + "\n");
+  for (std::size_t i = 2; i < records.size(); ++i) EXPECT_EQ(world.journal.heads[i], records[0] + "\n" + records[1] + "\n");
+}
+
 TEST(PassJournal, TheJournalFileInItsFolder) {
   const CTempFolder dir;
   const std::u16string folder = (dir.path() / "Trumvale" / "Pellorin").u16string();
   const std::unique_ptr<IPassJournal> journal = OpenPassJournal(folder);
-  journal->Append("{\"a\":1}");
-  journal->Append("{\"b\":2}");
+  journal->Append("{\"a\":1}", "");
+  journal->Append("{\"b\":2}", "{\"head\":0}\n");
   const std::filesystem::path file = dir.path() / "Trumvale" / "Pellorin" / "purgelet-journal.jsonl";
   std::ifstream in(file, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),

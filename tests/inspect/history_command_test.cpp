@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "apps/inspect/json_writer.h"
+#include "platform/text/json_text.h"
 #include "tests/inspect/command_run.h"
 #include "tests/inspect/journal_lines.h"
 #include "tests/support/temp_folder.h"
@@ -21,13 +21,6 @@ bool Has(const std::string& text, const std::string& part) { return text.find(pa
 
 // Where `part` stands in `text`; npos when it is not there.
 std::size_t At(const std::string& text, const std::string& part) { return text.find(part); }
-
-// Lines as --json shows them: the writer escapes a backslash as \\, the form of
-// apps/inspect/json_writer.h (as every code unit it escapes) as \u005c.
-std::string Shown(std::string lines) {
-  for (std::size_t at; (at = lines.find("\\\\")) != std::string::npos;) lines.replace(at, 2, "\\u005c");
-  return lines;
-}
 
 class InspectHistory : public ::testing::Test {
  protected:
@@ -138,8 +131,13 @@ TEST_F(InspectHistory, LastShowsTheNewestPassesOnly) {
   EXPECT_TRUE(Has(two.out, "pass C") && Has(two.out, "pass B")) << two.out;
   EXPECT_FALSE(Has(two.out, "pass A")) << two.out;
 
+  // A count beyond the passes there are, the same on every build (no 32-bit size).
+  const SCommandRun many = History({u"--last", u"99999999999"});
+  EXPECT_EQ(many.code, 0);
+  EXPECT_TRUE(Has(many.out, "3 passes recorded, newest first")) << many.out;
+
   const SCommandRun json = History({u"--json", u"--last", u"1"});
-  EXPECT_EQ(json.out, Shown(PassRecord(kJournalNow, "C", "spaceNotLow") + "\n"));
+  EXPECT_EQ(json.out, PassRecord(kJournalNow, "C", "spaceNotLow") + "\n");
 }
 
 TEST_F(InspectHistory, JsonGivesTheRecordsPassByPassInTheFormOfThePlanCommand) {
@@ -153,7 +151,7 @@ TEST_F(InspectHistory, JsonGivesTheRecordsPassByPassInTheFormOfThePlanCommand) {
   std::vector<std::string> expected = {
       "{\"time\":" + std::to_string(kJournalNow + 5) +
           ",\"offset\":3600,\"pass\":\"H\",\"event\":\"pass\",\"outcome\":\"noTempDir\",\"tempDir\":\"D:/T\\u00e9mp\","
-          "\"later\":[1.5e3,{\"x\":null}]}",
+          "\"later\":[1500.0,{\"x\":null}]}",
       PassRecord(kJournalNow, "C", "spaceNotLow")};
   const std::vector<std::string> b = CleaningPass(
       kJournalNow - kJournalDay, "B",
@@ -164,7 +162,7 @@ TEST_F(InspectHistory, JsonGivesTheRecordsPassByPassInTheFormOfThePlanCommand) {
   expected.push_back(PassRecord(kJournalNow - 3 * kJournalDay, "A", "notDue"));
   std::string want;
   for (const std::string& line : expected) want += line + "\n";
-  EXPECT_EQ(run.out, Shown(want));
+  EXPECT_EQ(run.out, want);
 }
 
 TEST_F(InspectHistory, JsonShowsADamagedLineInItsPassAndOneThatNamesNone) {
@@ -172,12 +170,10 @@ TEST_F(InspectHistory, JsonShowsADamagedLineInItsPassAndOneThatNamesNone) {
   WriteJournal(current(), {cut, "\xff\xfe", PassRecord(9, "L", "notDue")});
   const SCommandRun run = History({u"--json"});
   EXPECT_EQ(run.code, 0);
-  std::string file;
-  AppendJsonString(file, current().u16string());
-  std::string head;
-  AppendJsonString(head, std::u16string(cut.begin(), cut.end()));
+  const std::string file = AsciiJson(TextToJson(current().u16string()));
+  const std::string head = AsciiJson(TextToJson(std::u16string(cut.begin(), cut.end())));
   EXPECT_EQ(run.out,
-            Shown(PassRecord(9, "L", "notDue")) + "\n" +
+            PassRecord(9, "L", "notDue") + "\n" +
                 "{\"time\":null,\"offset\":null,\"pass\":null,\"event\":\"damaged\",\"file\":" + file +
                 ",\"line\":2,\"damage\":\"malformed\",\"reason\":\"not JSON at byte 1\",\"bytes\":2,"
                 "\"head\":\"\\ufffd\\ufffd\"}\n"

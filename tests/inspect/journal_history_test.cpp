@@ -35,6 +35,9 @@ TEST(JournalHistory, EachLineIsARecordOrADamagedLineWithItsReason) {
        "nested more than 16 deep"},
       {"[1]", false, ELineDamage::NotRecord, "not an object"},
       {kHead + "\"event\":\"x\",\"time\":2}", false, ELineDamage::NotRecord, "\"time\" twice"},
+      // A name read from the line is quoted as JSON: no control character reaches a terminal.
+      {kHead + "\"event\":\"x\",\"\\u001b[2J\":1,\"\\u001b[2J\":2}", false, ELineDamage::NotRecord,
+       "\"\\u001b[2J\" twice"},
       {"{\"time\":\"1\",\"offset\":0,\"pass\":\"p\",\"event\":\"x\"}", false, ELineDamage::NotRecord,
        "\"time\" is not a whole number"},
       {"{\"time\":9223372036854775808,\"offset\":0,\"pass\":\"p\",\"event\":\"x\"}", false, ELineDamage::NotRecord,
@@ -42,11 +45,11 @@ TEST(JournalHistory, EachLineIsARecordOrADamagedLineWithItsReason) {
       {"{\"time\":1,\"offset\":0,\"event\":\"x\"}", false, ELineDamage::NotRecord, "no \"pass\""},
       {"{\"time\":1,\"offset\":0,\"pass\":\"\",\"event\":\"x\"}", false, ELineDamage::NotRecord, "an empty \"pass\""},
       {kHead + "\"event\":\"pass\"}", false, ELineDamage::NotRecord, "no \"outcome\""},
-      {kHead + "\"event\":\"deletion\",\"path\":\"a\",\"outcome\":\"deleted\",\"size\":-1}", false,
+      {kHead + "\"event\":\"deletion\",\"name\":\"a\",\"outcome\":\"deleted\",\"size\":-1}", false,
        ELineDamage::NotRecord, "\"size\" is not a count"},
-      {kHead + "\"event\":\"deletion\",\"outcome\":\"deleted\"}", false, ELineDamage::NotRecord, "no \"path\""},
-      {kHead + "\"event\":\"planned\",\"first\":0,\"files\":[{\"path\":\"a\"}]}", false, ELineDamage::NotRecord,
-       "lacks \"path\" or \"size\""},
+      {kHead + "\"event\":\"deletion\",\"outcome\":\"deleted\"}", false, ELineDamage::NotRecord, "no \"name\""},
+      {kHead + "\"event\":\"planned\",\"first\":0,\"files\":[{\"name\":\"a\"}]}", false, ELineDamage::NotRecord,
+       "lacks \"name\" or \"size\""},
       {kHead + "\"event\":\"planned\",\"files\":[1]}", false, ELineDamage::NotRecord,
        "\"files\" is not an array of objects"},
       {kHead + "\"event\":\"decision\",\"taskList\":\"read\",\"fates\":{\"young\":1,\"young\":2}}", false,
@@ -64,7 +67,7 @@ TEST(JournalHistory, EachLineIsARecordOrADamagedLineWithItsReason) {
     ASSERT_EQ(history.entries().size(), 1u) << c.line;
     const SPassHistory& entry = history.entries()[0];
     if (c.record) {
-      EXPECT_EQ(entry.id, u"p") << c.line;
+      EXPECT_EQ(entry.id, "p") << c.line;
       EXPECT_TRUE(entry.damaged.empty()) << c.line << ": " << entry.damaged[0].reason;
       EXPECT_EQ(entry.records.size(), 1u) << c.line;
       continue;
@@ -86,7 +89,7 @@ TEST(JournalHistory, ADamagedLineBelongsToThePassItNamedBeforeTheDamage) {
   ASSERT_EQ(history.entries().size(), 3u);
   EXPECT_EQ(history.passCount(), 2u);
   const SPassHistory& p = history.entries()[0];
-  EXPECT_EQ(p.id, u"p");
+  EXPECT_EQ(p.id, "p");
   EXPECT_EQ(p.time, 5);
   EXPECT_EQ(p.offset, 60);
   ASSERT_EQ(p.damaged.size(), 1u);
@@ -97,7 +100,7 @@ TEST(JournalHistory, ADamagedLineBelongsToThePassItNamedBeforeTheDamage) {
   ASSERT_EQ(stray.damaged.size(), 2u);
   EXPECT_EQ(stray.damaged[0].place.line, 2u);
   EXPECT_EQ(stray.damaged[1].place.line, 3u);
-  EXPECT_EQ(history.entries()[2].id, u"q");
+  EXPECT_EQ(history.entries()[2].id, "q");
 }
 
 TEST(JournalHistory, DamagedLinesPastTheLimitAreCountedNotKept) {

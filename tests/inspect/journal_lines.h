@@ -31,7 +31,7 @@ struct SJournalFile {
   std::string name;
   std::uint64_t size;
   std::string outcome;  // of its deletion call; empty: none made
-  std::string error = "null";
+  std::string error = "";  // DeleteFileW's error code; empty: none
 };
 
 // The lines of a pass that cleans `files` (in this order), up to its deletion calls; the end
@@ -42,8 +42,8 @@ inline std::vector<std::string> CleaningPass(std::int64_t time, const std::strin
   std::string planned;
   for (const SJournalFile& f : files) {
     bytes += f.size;
-    planned += std::string(planned.empty() ? "" : ",") + "{\"path\":\"D:\\\\Temp\\\\" + f.name +
-               "\",\"size\":" + std::to_string(f.size) + "}";
+    planned += std::string(planned.empty() ? "" : ",") + "{\"name\":\"" + f.name + "\",\"size\":" +
+               std::to_string(f.size) + "}";
   }
   const std::string n = std::to_string(files.size());
   std::vector<std::string> lines = {
@@ -58,9 +58,9 @@ inline std::vector<std::string> CleaningPass(std::int64_t time, const std::strin
     const SJournalFile& f = files[i];
     if (f.outcome.empty()) continue;
     lines.push_back(JournalRecord(time + 1, pass, "deletion",
-                                  "\"index\":" + std::to_string(i) + ",\"path\":\"D:\\\\Temp\\\\" + f.name +
-                                      "\",\"size\":" + std::to_string(f.size) + ",\"outcome\":\"" + f.outcome +
-                                      "\",\"error\":" + f.error + ",\"scheduleError\":null"));
+                                  "\"name\":\"" + f.name + "\",\"size\":" + std::to_string(f.size) +
+                                      ",\"outcome\":\"" + f.outcome + "\"" +
+                                      (f.error.empty() ? "" : ",\"error\":" + f.error)));
   }
   return lines;
 }

@@ -34,7 +34,7 @@ TEST(InspectLink, WritesOneJsonLinePerLinkOfEveryKind) {
       R"("hashset":"0123456789abcdef0123456789abcdef0000","sources":"0100010203045000000000000000",)"
       R"("unresolvedHosts":[{"hostName":"77","port":0,"url":"http://w/x"},{"hostName":"70656572","port":81,"url":""}]}})"
       "\n"
-      R"({"link":{"kind":3,"text":"mivra://|url|http://a/b|/","ed2k":"ed2k://|url|http://a/b|/","url":"http://a/b","name":"\u0022q\u0022"}})"
+      R"({"link":{"kind":3,"text":"mivra://|url|http://a/b|/","ed2k":"ed2k://|url|http://a/b|/","url":"http://a/b","name":"\"q\""}})"
       "\n"
       R"({"link":{"kind":4,"text":"mivra://|torrent|n|p|/","ed2k":null,"name":"n","path":"p","fileSelectionText":"2","fileSelection":"001"}})"
       "\n"
@@ -56,7 +56,7 @@ TEST(InspectLink, OnlyLineFeedEndsALineAndBadUtf8IsReported) {
                             "\xe4\xb8\n"                                    // cut off
                             "mivra://|xtp|\xf0\x9f\x98\x80";                // last line, no line feed
   const std::string expected =
-      R"({"link":{"kind":5,"text":"mivra://|xtp|\u4e2d\u000d|/","ed2k":null,"url":"\u4e2d\u000d","fileName":""}})"
+      R"({"link":{"kind":5,"text":"mivra://|xtp|\u4e2d\r|/","ed2k":null,"url":"\u4e2d\r","fileName":""}})"
       "\n"
       R"({"link":null})"
       "\n"
@@ -90,7 +90,10 @@ TEST(InspectLink, Utf16HexGivesAnyCodeUnit) {
                             "00g1\n" +       // not hexadecimal
                             link + "0000" + "0062\n";  // the factory reads up to U+0000
   const std::string expected =
-      R"({"link":{"kind":5,"text":"mivra://|xtp|\ud800\u0000b|/","ed2k":null,"url":"\ud800\u0000b","fileName":""}})"
+      // Text with a lone surrogate: readable with U+FFFD, and exact as its code units.
+      R"({"link":{"kind":5,"text":{"text":"mivra://|xtp|\ufffd\u0000b|/","utf16":"006d0069007600720061003a002f002f007c)"
+      R"(007800740070007cd80000000062007c002f"},)"
+      R"("ed2k":null,"url":{"text":"\ufffd\u0000b","utf16":"d80000000062"},"fileName":""}})"
       "\n"
       R"({"link":null})"
       "\n"

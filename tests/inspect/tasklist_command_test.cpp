@@ -29,7 +29,7 @@ TEST(InspectTaskList, TasksAndTheirNamesAsOneJsonObject) {
   const SCommandRun run = RunTaskList({(dir.path() / "t.pqx").u16string()});
   EXPECT_EQ(run.code, 0);
   EXPECT_EQ(run.out,
-            "{\"tasks\":[{\"value1\":4294967295,\"text1\":\"t\\u00221\\u00e9\",\"value2\":7,\"text2\":\"\","
+            "{\"tasks\":[{\"value1\":4294967295,\"text1\":\"t\\\"1\\u00e9\",\"value2\":7,\"text2\":\"\","
             "\"value64\":18446744073709551615,\"links\":[\"mivra://|file|Movie.avi|5|"
             "0123456789ABCDEF0123456789ABCDEF|/\",\"x\"]},"
             "{\"value1\":0,\"text1\":\"\",\"value2\":0,\"text2\":\"a\\u0000b\",\"value64\":0,\"links\":[]}],"

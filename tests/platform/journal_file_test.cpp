@@ -132,6 +132,21 @@ TEST(JournalFile, WritersAtOnceLoseAndDamageNothing) {
   }
 }
 
+// The head goes first into every new file, with the line that turned the old one over; only
+// where both fit the bound, and never into the file the journal found.
+TEST(JournalFile, ANewFileStartsWithTheHead) {
+  const CTempFolder dir;
+  const auto path = dir.path() / "j.jsonl";
+  const auto older = dir.path() / "j.1.jsonl";
+  CJournalFile journal(path.u16string(), older.u16string(), 64);
+  EXPECT_TRUE(journal.Append("head\n"));
+  EXPECT_TRUE(journal.Append(std::string(40, 'a') + "\n", "head\n"));  // fits: no head again
+  EXPECT_TRUE(journal.Append(std::string(30, 'b') + "\n", "head\n"));
+  EXPECT_EQ(Contents(path), "head\n" + std::string(30, 'b') + "\n");
+  EXPECT_TRUE(journal.Append(std::string(60, 'c') + "\n", "head\n"));  // with the head it would not fit
+  EXPECT_EQ(Contents(path), std::string(60, 'c') + "\n");
+}
+
 TEST(JournalFile, NoFolderNoJournal) {
   const CTempFolder dir;
   CJournalFile journal((dir.path() / "none" / "j.jsonl").u16string(), (dir.path() / "none" / "j.1.jsonl").u16string(),

@@ -13,6 +13,7 @@
 #include <set>
 
 #include "cleanup/purgelet_app.h"
+#include "platform/text/json_text.h"
 #include "platform/win/win32.h"
 #include "tests/e2e/purgelet/sample_client.h"
 
@@ -166,20 +167,21 @@ std::string TaskListBytesFor(ETaskList kind) {
 
 void PrintTo(const SScenario& s, std::ostream* os) { *os << s.name; }
 
-// The text of a string field of one JSON record, its \uXXXX escapes undone; none without it.
+// One JSON text, read by the library as strictly as it reads; null when it is none.
+Json Parsed(const std::string& text) { return Json::parse(text, nullptr, false); }
+
+// Text of the system in either of its JSON forms; none for any other value.
+std::optional<std::wstring> TextOf(const Json& value) {
+  std::u16string text;
+  if (!TextFromJson(value, text)) return std::nullopt;
+  return std::wstring(text.begin(), text.end());
+}
+
+// The text of one field of one JSON record; none without it.
 std::optional<std::wstring> JsonField(const std::string& record, const std::string& key) {
-  std::size_t i = record.find("\"" + key + "\":\"");
-  if (i == std::string::npos) return std::nullopt;
-  std::wstring value;
-  for (i += key.size() + 4; i < record.size() && record[i] != '"'; ++i) {
-    if (record[i] == '\\' && i + 5 < record.size() && record[i + 1] == 'u') {
-      value.push_back(static_cast<wchar_t>(std::stoi(record.substr(i + 2, 4), nullptr, 16)));
-      i += 5;
-    } else {
-      value.push_back(static_cast<wchar_t>(record[i]));
-    }
-  }
-  return value;
+  const Json json = Parsed(record);
+  if (!json.is_object() || !json.contains(key)) return std::nullopt;
+  return TextOf(json[key]);
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -203,30 +205,12 @@ std::string ReadFileBytes(const std::wstring& path) {
   return bytes;
 }
 
-// The strings of one JSON array of the plan, by key; its strings escape every non-ASCII unit
-// and the backslash as \uXXXX.
+// The texts of one JSON array of the plan, by key.
 std::set<std::wstring> JsonStrings(const std::string& json, const std::string& key) {
   std::set<std::wstring> out;
-  std::size_t i = json.find("\"" + key + "\":[");
-  if (i == std::string::npos) return out;
-  i += key.size() + 4;
-  std::wstring current;
-  bool inString = false;
-  for (; i < json.size(); ++i) {
-    const char c = json[i];
-    if (!inString) {
-      if (c == ']') break;
-      if (c == '"') inString = true, current.clear();
-    } else if (c == '"') {
-      out.insert(current);
-      inString = false;
-    } else if (c == '\\' && i + 5 < json.size() && json[i + 1] == 'u') {
-      current.push_back(static_cast<wchar_t>(std::stoi(json.substr(i + 2, 4), nullptr, 16)));
-      i += 5;
-    } else {
-      current.push_back(static_cast<wchar_t>(c));
-    }
-  }
+  const Json plan = Parsed(json);
+  if (!plan.is_object() || !plan.contains(key) || !plan[key].is_array()) return out;
+  for (const Json& item : plan[key]) out.insert(TextOf(item).value_or(L"?"));
   return out;
 }
 
@@ -502,26 +486,30 @@ TEST_P(PurgeletEndToEnd, OnePass) {
   const std::string written = older + current;
   std::map<std::string, std::multiset<std::wstring>> byOutcome;
   std::map<std::wstring, int> recordsOf;  // deletion records per path
-  std::vector<std::wstring> outcomes;
+  // Each pass by its first `pass` line: a pass writes its head again at the top of a new file.
+  std::map<std::wstring, std::wstring> outcomeOf, tempDirOf;
+  std::set<std::wstring> decided;
   std::wstring ranPass;
-  std::size_t plannedFiles = 0, decisions = 0, endLines = 0, deletions = 0;
+  std::size_t plannedFiles = 0, endLines = 0, deletions = 0;
   for (const std::string& line : Lines(written)) {
+    const Json record = Parsed(line);
+    ASSERT_TRUE(record.is_object()) << "strict JSON: " << line.substr(0, 200);
     const std::wstring event = JsonField(line, "event").value_or(L"?");
     const std::wstring pass = JsonField(line, "pass").value_or(L"?");
     if (pass.starts_with(L"1-")) continue;  // the earlier passes the row started with
-    if (event == L"pass") {
-      outcomes.push_back(JsonField(line, "outcome").value_or(L"?"));
-      if (outcomes.back() == L"ran") ranPass = pass;
+    if (event == L"pass" && !outcomeOf.count(pass)) {
+      outcomeOf[pass] = JsonField(line, "outcome").value_or(L"?");
+      tempDirOf[pass] = JsonField(line, "tempDir").value_or(L"?");
+      if (outcomeOf[pass] == L"ran") ranPass = pass;
     }
     if (event == L"end") ++endLines;
-    if (event == L"decision") ++decisions;
-    if (event == L"planned") {
-      for (std::size_t at = line.find("{\"path\""); at != std::string::npos; at = line.find("{\"path\"", at + 1)) ++plannedFiles;
-    }
+    if (event == L"decision") decided.insert(pass);
+    if (event == L"planned") plannedFiles += record["files"].size();
     if (event == L"deletion") {
       ++deletions;
+      // The records name the file in TempDir; its listed path is TempDir, "\" and the name.
       const std::wstring outcome = JsonField(line, "outcome").value_or(L"?");
-      const std::wstring path = JsonField(line, "path").value_or(L"?");
+      const std::wstring path = tempDirOf[pass] + L"\\" + JsonField(line, "name").value_or(L"?");
       ++recordsOf[path];
       if (!s.eitherWay.count(path)) byOutcome[std::string(outcome.begin(), outcome.end())].insert(path);
       else EXPECT_TRUE(outcome == L"deleted" || outcome == L"changed") << line;
@@ -530,6 +518,8 @@ TEST_P(PurgeletEndToEnd, OnePass) {
   // One pass has the row's outcome; a pass started beside it either found the lock held or,
   // started once the other had finished, found the cleanup not due.
   const std::wstring wanted(s.passOutcome, s.passOutcome + std::strlen(s.passOutcome));
+  std::vector<std::wstring> outcomes;
+  for (const auto& [pass, outcome] : outcomeOf) outcomes.push_back(outcome);
   ASSERT_EQ(outcomes.size(), static_cast<std::size_t>(s.passesAtOnce)) << Tail(written);
   EXPECT_EQ(std::count(outcomes.begin(), outcomes.end(), wanted), 1) << Tail(written);
   for (const std::wstring& outcome : outcomes) {
@@ -539,11 +529,10 @@ TEST_P(PurgeletEndToEnd, OnePass) {
   if (!ranPass.empty()) {
     // The pass that ran has its whole record: its decision, every planned file, a deletion
     // record for each, and its end.
-    EXPECT_EQ(decisions, 1u);
+    EXPECT_EQ(decided, std::set<std::wstring>{ranPass});
     EXPECT_EQ(plannedFiles, deletions);
   }
-  std::multiset<std::wstring> deleted;
-  for (const std::wstring& path : goneListed) deleted.insert(CallPathOf(path, NameOf(path)));
+  const std::multiset<std::wstring> deleted(goneListed.begin(), goneListed.end());
   EXPECT_EQ(byOutcome.count("leftAlone") + byOutcome.count("notScheduled") + byOutcome.count("changed"), 0u)
       << Tail(written);
   EXPECT_EQ(byOutcome["deleted"], deleted) << Tail(written);
