@@ -29,13 +29,15 @@ class CRecordBlock {
  public:
   explicit CRecordBlock(SBlockBounds bounds = {}) : bounds_(bounds) {}
 
-  // Adds `line` (its line feed included) at `nowMilliseconds` (a clock that never goes back);
-  // true when the block is now due.
-  bool Add(std::string_view line, std::int64_t nowMilliseconds);
+  // Adds `record` (one line, without its line feed) at `nowMilliseconds` (a clock that never
+  // goes back); true when the block is now due.
+  bool Add(std::string_view record, std::int64_t nowMilliseconds);
   bool Empty() const { return records_ == 0; }
   std::size_t Records() const { return records_; }
-  // The lines so far, in order; the block starts again empty.
-  std::string Take();
+  // The lines so far, in order, each with its line feed.
+  std::string_view Lines() const { return lines_; }
+  // Starts the block again empty; its room stays for the next one.
+  void Clear();
 
  private:
   SBlockBounds bounds_;

@@ -31,31 +31,32 @@ TEST(RecordBlock, DueAtTheFirstBoundReached) {
     CRecordBlock block(c.bounds);
     int firstDue = -1;
     for (std::size_t i = 0; i < c.lines.size(); ++i) {
-      const std::string line = std::string(c.lines[i].bytes - 1, 'x') + "\n";
-      if (block.Add(line, c.lines[i].at) && firstDue < 0) firstDue = static_cast<int>(i);
+      const std::string record(c.lines[i].bytes - 1, 'x');  // and its line feed
+      if (block.Add(record, c.lines[i].at) && firstDue < 0) firstDue = static_cast<int>(i);
     }
     EXPECT_EQ(firstDue, c.firstDue);
   }
 }
 
-TEST(RecordBlock, TakeGivesTheLinesInOrderAndStartsAgain) {
+TEST(RecordBlock, GivesTheLinesInOrderAndStartsAgain) {
   CRecordBlock block(SBlockBounds{2, 1000, 100});
   EXPECT_TRUE(block.Empty());
-  block.Add("{\"a\":1}\n", 0);
-  EXPECT_TRUE(block.Add("{\"b\":2}\n", 0));
+  EXPECT_FALSE(block.Add("{\"a\":1}", 0));
+  EXPECT_TRUE(block.Add("{\"b\":2}", 0));
   EXPECT_EQ(block.Records(), 2u);
-  EXPECT_EQ(block.Take(), "{\"a\":1}\n{\"b\":2}\n");
+  EXPECT_EQ(block.Lines(), "{\"a\":1}\n{\"b\":2}\n");
+  block.Clear();
   EXPECT_TRUE(block.Empty());
-  EXPECT_EQ(block.Take(), "");
+  EXPECT_EQ(block.Lines(), "");
   // The new block's age counts from its own first line, not the old block's.
-  EXPECT_FALSE(block.Add("{\"c\":3}\n", 5000));
-  EXPECT_EQ(block.Take(), "{\"c\":3}\n");
+  EXPECT_FALSE(block.Add("{\"c\":3}", 5000));
+  EXPECT_EQ(block.Lines(), "{\"c\":3}\n");
 }
 
 TEST(RecordBlock, OneLineLargerThanTheBytesIsABlockOfItsOwn) {
   CRecordBlock block(SBlockBounds{256, 16, 100});
-  EXPECT_TRUE(block.Add(std::string(100, 'x') + "\n", 0));
-  EXPECT_EQ(block.Take().size(), 101u);
+  EXPECT_TRUE(block.Add(std::string(100, 'x'), 0));
+  EXPECT_EQ(block.Lines().size(), 101u);
 }
 
 }  // namespace

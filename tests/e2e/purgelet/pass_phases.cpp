@@ -188,9 +188,9 @@ class CTimedClock final : public IClock {
 class CTimedJournal final : public IPassJournal {
  public:
   explicit CTimedJournal(IPassJournal& inner) : inner_(inner) {}
-  void Append(std::string_view record) override {
+  void Append(std::string_view lines, std::string_view head) override {
     CPhaseScope scope(kJournal);
-    inner_.Append(record);
+    inner_.Append(lines, head);
   }
   bool IsJournalFile(const std::u16string& path) const override {
     CPhaseScope scope(kJournal);
