@@ -10,7 +10,7 @@
 
 namespace pellorin {
 
-void RunPassOnThisMachine(bool keepJournal, IFileRemover* remover) {
+void RunPassOnThisMachine(bool keepJournal, const PassRunner& run) {
   try {
     // Taken before anything is read: what a pass reads, the other may be about to change.
     const CMachineLock lock(kPassLockName);
@@ -20,10 +20,13 @@ void RunPassOnThisMachine(bool keepJournal, IFileRemover* remover) {
     const std::unique_ptr<ISettingsFile> settings = folder ? OpenSettingsFile(SettingsPathIn(*folder)) : NoSettingsFile();
     CTaskListNameSource names(SystemRegistry());
     const std::unique_ptr<IPassJournal> journal = keepJournal ? OpenPassJournal(PurgeletJournalFolder()) : nullptr;
-    const SCleanupEnv env{*settings, SystemRegistry(), SystemDiskSpace(), SystemDirectoryReader(),
-                          remover != nullptr ? *remover : SystemFileRemover(),
+    const SCleanupEnv env{*settings, SystemRegistry(), SystemDiskSpace(), SystemDirectoryReader(), SystemFileRemover(),
                           names,     SystemClock(),    SystemWaiter(),    journal.get()};
-    RunPurgeletPass(env, CurrentProcessId(), !lock.Held());
+    if (run) {
+      run(env, CurrentProcessId(), !lock.Held());
+    } else {
+      RunPurgeletPass(env, CurrentProcessId(), !lock.Held());
+    }
   } catch (...) {
     // Nobody watches a windowless program: running out of memory ends the pass quietly, with
     // the same exit code as every other pass.
