@@ -32,10 +32,10 @@ class IProtectedNameSource {
 class IPassJournal {
  public:
   virtual ~IPassJournal() = default;
-  // Appends one record, a JSON object without its line end. `head` (whole lines, each with its
-  // line feed) goes first when the record starts a new file. Failures are silent: the journal
-  // never stands in the way of the pass.
-  virtual void Append(std::string_view record, std::string_view head) = 0;
+  // Appends whole records in one write: JSON objects, each with its line feed. `head` (whole
+  // lines too) goes first when they start a new file; they never span two files. Failures are
+  // silent: the journal never stands in the way of the pass.
+  virtual void Append(std::string_view lines, std::string_view head) = 0;
   // True when the file at `path` is one of the journal's own files, however it is written.
   virtual bool IsJournalFile(const std::u16string& path) const = 0;
 };

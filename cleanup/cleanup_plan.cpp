@@ -49,13 +49,13 @@ EEntryFate FateOf(const SCleanupEnv& env, const SCleanupPlan& plan, const CProte
   }
   entry.keptByName = matcher.FirstProtectingName(entry.path);
   if (entry.keptByName >= 0) return EEntryFate::KeptByName;
-  const std::optional<std::u16string> exact = ExactDeletePath(plan.space.tempDir, entry.name, entry.path);
+  std::optional<std::u16string> exact = ExactDeletePath(plan.space.tempDir, entry.name, entry.path);
   // Asked by the path the deletion would get: the listed one may be too long to reach it.
   if (env.journal != nullptr && env.journal->IsJournalFile(exact.value_or(entry.path))) {
     return EEntryFate::KeptAsJournal;
   }
   if (!exact) return EEntryFate::Unreachable;
-  entry.deletePath = *exact;
+  entry.deletePath = std::move(*exact);
   return EEntryFate::Delete;
 }
 
@@ -68,6 +68,8 @@ void PlanTempFolder(const SCleanupEnv& env, SCleanupPlan& plan) {
   plan.taskList = CollectNames(env, plan);
   const CProtectionMatcher matcher(plan.names);
   plan.entries.reserve(listed.size());
+  plan.deleteOrder.reserve(listed.size());
+  plan.deleteSizes.reserve(listed.size());
   for (SListedEntry& item : listed) {
     SPlannedEntry entry;
     entry.name = std::move(item.name);

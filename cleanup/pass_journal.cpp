@@ -25,14 +25,12 @@ class CFileJournal final : public IPassJournal {
         olderPath_(folder_ + u"\\" + kOlderJournalFileName),
         file_(path_, olderPath_, kJournalLimitBytes) {}
 
-  void Append(std::string_view record, std::string_view head) override {
+  void Append(std::string_view lines, std::string_view head) override {
     if (!folderMade_) {
       folderMade_ = true;
       MakeFolders(folder_);  // when it fails, opening the file fails too
     }
-    std::string line(record);
-    line.push_back('\n');
-    file_.Append(line, head);
+    file_.Append(lines, head);
   }
 
   bool IsJournalFile(const std::u16string& path) const override {
@@ -93,26 +91,28 @@ const std::vector<std::u16string>& CPassRecorder::NamesToDelete(const SCleanupPl
   return namesToDelete_;
 }
 
-void CPassRecorder::Write(const std::string& line) noexcept {
-  try {
-    if (journal_ != nullptr) journal_->Append(line, head_);
-  } catch (...) {
-    // Out of memory while writing: the pass goes on without this record.
-  }
+void CPassRecorder::Write(const std::string& line) {
+  if (block_.Add(line, clock_.SteadyMilliseconds())) Flush();
 }
 
-void CPassRecorder::WriteHead(const std::string& line) noexcept {
-  Write(line);
+void CPassRecorder::Flush() noexcept {
+  if (block_.Empty()) return;
   try {
-    head_ += line + "\n";
+    if (journal_ != nullptr) journal_->Append(block_.Lines(), head_);
   } catch (...) {
+    // Out of memory while writing: the pass goes on without these records.
   }
+  block_.Clear();
 }
 
 void CPassRecorder::Pass(const SCleanupPlan& plan) noexcept {
   if (journal_ == nullptr) return;
   try {
-    WriteHead(JournalLine(Head(), PassRecordOf(plan)));
+    const std::string line = JournalLine(Head(), PassRecordOf(plan));
+    Flush();
+    block_.Add(line, clock_.SteadyMilliseconds());
+    Flush();
+    head_ += line + "\n";
   } catch (...) {
   }
 }
@@ -144,8 +144,16 @@ void CPassRecorder::Decision(const SCleanupPlan& plan) noexcept {
     }
     SDecisionRecord decision = DecisionRecordOf(plan);
     if (listed < plan.deleteOrder.size()) decision.unlisted = plan.deleteOrder.size() - listed;
-    WriteHead(JournalLine(Head(), decision));
-    for (const std::string& line : planned) Write(line);
+    const std::string line = JournalLine(Head(), decision);
+    // One append for the decision and its planned records, whatever their size: they are on
+    // disk before the first deletion, and a new file that they start begins with the pass line
+    // and then the decision, never with the decision twice.
+    Flush();
+    const std::int64_t now = clock_.SteadyMilliseconds();
+    block_.Add(line, now);
+    for (const std::string& p : planned) block_.Add(p, now);
+    Flush();
+    head_ += line + "\n";
   } catch (...) {
   }
 }
@@ -195,6 +203,7 @@ void CPassRecorder::End(const SCleanupPlan& plan) noexcept {
     Write(JournalLine(Head(), r));
   } catch (...) {
   }
+  Flush();
 }
 
 }  // namespace pellorin

@@ -22,6 +22,7 @@
 #include "cleanup/cleanup_plan.h"
 #include "cleanup/file_deletion.h"
 #include "cleanup/pass_record.h"
+#include "cleanup/record_block.h"
 
 namespace pellorin {
 
@@ -52,10 +53,19 @@ std::unique_ptr<IPassJournal> OpenPassJournal(std::optional<std::u16string> fold
 // The records of one pass. Every record starts with its time, the local zone's offset, the
 // pass's id ("<UTC seconds at the first record>-<process id>") and its event. Nothing here
 // throws: a record that cannot be made is left out.
+//
+// The head and the decision are written at once, so that they are on disk before the first
+// deletion. The `deletion` records are gathered into blocks (cleanup/record_block.h), each
+// written in one append when it is due; the end record goes with the last block, and whatever
+// is pending goes when the recorder does, however the pass ends. A crash or a killed process
+// loses at most the block being gathered.
 class CPassRecorder {
  public:
-  CPassRecorder(IPassJournal* journal, const IClock& clock, std::uint32_t processId)
-      : journal_(journal), clock_(clock), processId_(processId) {}
+  CPassRecorder(IPassJournal* journal, const IClock& clock, std::uint32_t processId, SBlockBounds bounds = {})
+      : journal_(journal), clock_(clock), processId_(processId), block_(bounds) {}
+  ~CPassRecorder() { Flush(); }
+  CPassRecorder(const CPassRecorder&) = delete;
+  CPassRecorder& operator=(const CPassRecorder&) = delete;
 
   // Where the pass stopped, or that it runs; always.
   void Pass(const SCleanupPlan& plan) noexcept;
@@ -70,15 +80,19 @@ class CPassRecorder {
   SRecordHead Head();
   // The name in TempDir of each file to delete, in deletion order.
   const std::vector<std::u16string>& NamesToDelete(const SCleanupPlan& plan);
-  // A line of the head, which every new file the pass starts gets again first.
-  void WriteHead(const std::string& line) noexcept;
-  void Write(const std::string& line) noexcept;
+  // Gathers one record into the block, which goes when it is due.
+  void Write(const std::string& line);
+  // Writes the block gathered so far, after the head where it starts a new file.
+  void Flush() noexcept;
 
   IPassJournal* journal_;
   const IClock& clock_;
   std::uint32_t processId_;
   std::string passId_;
-  std::string head_;  // the head's lines so far, each with its line feed
+  // The head's lines written so far, each with its line feed: what every new file the pass
+  // starts gets again first.
+  std::string head_;
+  CRecordBlock block_;
   std::vector<std::u16string> namesToDelete_;
   bool namesKnown_ = false;
   std::size_t deletionBytes_ = 0;

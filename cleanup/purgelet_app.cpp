@@ -10,17 +10,20 @@
 
 namespace pellorin {
 
-void RunPassOnThisMachine(bool keepJournal, IFileRemover* remover) {
+void RunPassOnThisMachine(bool keepJournal, const PassRunner& run) {
   RunQuietly([&] {
     // Taken before anything is read: what a pass reads, the other may be about to change.
     const CMachineLock lock(kPassLockName);
     const std::unique_ptr<ISettingsFile> settings = OpenSettingsOfProgram(GetModuleFolder());
     CTaskListNameSource names(SystemRegistry());
     const std::unique_ptr<IPassJournal> journal = keepJournal ? OpenPassJournal(PurgeletJournalFolder()) : nullptr;
-    const SCleanupEnv env{*settings, SystemRegistry(), SystemDiskSpace(), SystemDirectoryReader(),
-                          remover != nullptr ? *remover : SystemFileRemover(),
+    const SCleanupEnv env{*settings, SystemRegistry(), SystemDiskSpace(), SystemDirectoryReader(), SystemFileRemover(),
                           names,     SystemClock(),    SystemWaiter(),    journal.get()};
-    RunPurgeletPass(env, CurrentProcessId(), !lock.Held());
+    if (run) {
+      run(env, CurrentProcessId(), !lock.Held());
+    } else {
+      RunPurgeletPass(env, CurrentProcessId(), !lock.Held());
+    }
   });
 }
 

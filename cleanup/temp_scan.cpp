@@ -41,8 +41,10 @@ bool ListFolderEntries(const IDirectoryReader& directory, const IClock& clock, c
   const bool listed = directory.ForEachEntry(ListingPattern(folder), [&](const SDirectoryEntry& entry) {
     if (!now) now = clock.Now();
     if (entry.name == u"." || entry.name == u"..") return;
-    entries.push_back(
-        {entry.name, folder + u"\\" + entry.name, ClassifyEntry(entry, *now, minAgeDays, clock), entry.size});
+    std::u16string path;
+    path.reserve(folder.size() + 1 + entry.name.size());
+    path.append(folder).append(1, u'\\').append(entry.name);
+    entries.push_back({entry.name, std::move(path), ClassifyEntry(entry, *now, minAgeDays, clock), entry.size});
   });
   if (listedAt != nullptr && now) *listedAt = *now;
   return listed;

@@ -1,5 +1,7 @@
 #include "platform/clock.h"
 
+#include <chrono>
+
 #include "platform/time64.h"
 
 namespace pellorin {
@@ -38,6 +40,11 @@ class CSystemClock final : public IClock {
                                              static_cast<unsigned>(local.tm_mday)) * 86400 +
                                local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
     return asUtc - t;
+  }
+
+  std::int64_t SteadyMilliseconds() const override {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
   }
 };
 

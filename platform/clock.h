@@ -28,6 +28,9 @@ class IClock {
   // How far the local zone is ahead of UTC at `t`, in seconds (the C library's 64-bit local-time
   // conversion); 0 for a clock without a zone, and where the conversion has no answer.
   virtual std::int64_t UtcOffsetAt(std::int64_t) const { return 0; }
+  // Milliseconds from some fixed moment, on a count that never goes back (whatever is done to
+  // the wall clock): for how long ago, never for when. 0 for a clock without one.
+  virtual std::int64_t SteadyMilliseconds() const { return 0; }
 };
 
 // Days from 1970-01-01 to a date of the proleptic Gregorian calendar (month 1..12).
@@ -46,6 +49,7 @@ class CFixedNowClock final : public IClock {
     return SystemClock().LocalToTime(local, seconds);
   }
   std::int64_t UtcOffsetAt(std::int64_t t) const override { return SystemClock().UtcOffsetAt(t); }
+  std::int64_t SteadyMilliseconds() const override { return SystemClock().SteadyMilliseconds(); }
 
  private:
   std::int64_t now_;

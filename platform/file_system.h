@@ -32,6 +32,9 @@ struct SPathProbe {
 // name no path the system could answer for.
 SPathProbe ProbePath(const std::u16string& path);
 
+// True when `path` names a folder that is there (GetFileAttributesW).
+bool IsFolder(const std::u16string& path);
+
 // Makes `folder` and every missing folder on its way (CreateDirectoryW, one name at a time);
 // true when it is there as a folder afterwards.
 bool MakeFolders(const std::u16string& folder);

@@ -22,10 +22,11 @@ class CJournalFile {
   CJournalFile(std::u16string path, std::u16string olderPath, std::uint64_t limit)
       : path_(std::move(path)), olderPath_(std::move(olderPath)), limit_(limit) {}
 
-  // Appends `line` (its '\n' included), opening the file at the first call. When the line
-  // turns the file over, `head` (whole lines) goes first in the emptied file, where the bound
-  // lets it. False when the line did not go: the file cannot be opened or turned over, the line
-  // alone is larger than the bound, another writer held the lock too long, or a write failed.
+  // Appends `line` (one line or several, each with its '\n') in one write, opening the file at
+  // the first call; several lines go into one file together. When they turn the file over,
+  // `head` (whole lines) goes first in the emptied file, where the bound lets it. False when
+  // they did not go: the file cannot be opened or turned over, they alone are larger than the
+  // bound, another writer held the lock too long, or a write failed.
   // After a failed write or turn-over the file may end in part of a line, so nothing more is
   // written through this object.
   bool Append(std::string_view line, std::string_view head = {});

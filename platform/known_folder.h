@@ -6,9 +6,10 @@
 
 namespace pellorin {
 
-// The user's local application data folder (SHGetFolderPathW(CSIDL_LOCAL_APPDATA)), without a
-// trailing backslash; none when the system has none. Natively $XDG_STATE_HOME, or
-// $HOME/.local/state.
+// The user's local application data folder, without a trailing backslash; none when the system
+// has none. On Windows the LOCALAPPDATA variable the system sets at logon, when it is an
+// absolute path to a folder that is there, and otherwise SHGetFolderPathW(CSIDL_LOCAL_APPDATA).
+// Natively $XDG_STATE_HOME, or $HOME/.local/state.
 std::optional<std::u16string> LocalAppDataFolder();
 
 }  // namespace pellorin

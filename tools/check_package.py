@@ -9,7 +9,11 @@ For each program it asks the cross objdump and fails on:
   names (time, mktime, localtime, ...) end in 2038 there too; the explicit *64 names are the
   ones to call;
 - an embedded manifest whose own assemblyIdentity names another processor architecture:
-  Windows refuses to start such a program.
+  Windows refuses to start such a program;
+- for Purgelet.exe, which runs without a window, an import from any DLL but the kernel, the C
+  runtime and the registry's: every DLL in the import table loads before the first line, and
+  USER32 or SHELL32 with their own imports cost a pass that does nothing most of its time. The
+  program binds what it needs beyond them on first use (platform/win/system_library.h).
 
 With --signer, every program must also carry an Authenticode signature that osslsigncode
 verifies against the signer's certificate, and apart from that signature be the very bytes of
@@ -37,6 +41,9 @@ TIME32 = {"_time32", "_mktime32", "_localtime32", "_gmtime32", "_ctime32", "_dif
           "_wctime32", "_localtime32_s", "_gmtime32_s", "_ctime32_s", "_wctime32_s"}
 # 32-bit where time_t is: the names without a width.
 TIME_PLAIN = {"time", "mktime", "localtime", "gmtime", "ctime", "difftime", "_mkgmtime", "_wctime"}
+
+# The DLLs a program may load at start, for the programs held to a list.
+START_UP_DLLS = {"purgelet.exe": {"kernel32.dll", "msvcrt.dll", "advapi32.dll"}}
 
 DLL_LINE = re.compile(r"^\s*DLL Name:\s*(\S+)", re.MULTILINE)
 IMPORT_LINE = re.compile(r"^\s*[0-9a-f]+\s+\d+\s+(\S+)\s*$")
@@ -83,6 +90,12 @@ def check(objdump, arch, path):
     for dll, function in table:
         if dll.lower().startswith("lib"):
             problems.append(f"{path}: imports {function} from the runtime DLL {dll}")
+    allowed = START_UP_DLLS.get(os.path.basename(path).lower())
+    if allowed is not None:
+        for dll in sorted({dll for dll, _ in table if dll.lower() not in allowed}):
+            functions = ", ".join(sorted(function for d, function in table if d == dll))
+            problems.append(f"{path}: loads {dll} at start ({functions}): it may load only "
+                            f"{', '.join(sorted(allowed))} before it needs more")
     for dll, function in table:
         if dll.lower() == "msvcrt.dll" and (function in TIME32 or (arch == "x86" and function in TIME_PLAIN)):
             problems.append(f"{path}: 32-bit time: imports {function} from {dll}")

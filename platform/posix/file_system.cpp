@@ -25,15 +25,21 @@ SPathProbe ProbePath(const std::u16string& path) {
   return {IsNotThereError(error) ? EPathPresence::Missing : EPathPresence::Unknown, error};
 }
 
+bool IsFolder(const std::u16string& path) {
+  if (path.empty() || path.find(u'\0') != std::u16string::npos) return false;
+  struct stat st {};
+  return ::stat(ToHostPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 bool MakeFolders(const std::u16string& folder) {
   if (folder.empty() || folder.find(u'\0') != std::u16string::npos) return false;
+  if (IsFolder(folder)) return true;
   const std::string host = ToHostPath(folder);
   for (std::size_t i = host.find('/', 1); i != std::string::npos; i = host.find('/', i + 1)) {
     ::mkdir(host.substr(0, i).c_str(), 0777);
   }
   ::mkdir(host.c_str(), 0777);
-  struct stat st {};
-  return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return IsFolder(folder);
 }
 
 bool SameFile(const std::u16string& a, const std::u16string& b) {

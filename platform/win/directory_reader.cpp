@@ -15,13 +15,14 @@ struct SFindCloser {
 };
 using ScopedFindHandle = std::unique_ptr<void, SFindCloser>;
 
-SDirectoryEntry ToEntry(const WIN32_FIND_DATAW& data) {
-  SDirectoryEntry entry{};
-  entry.name = U(data.cFileName);
+// Fills `entry` in place: its name keeps the room an earlier name made, so a listing of many
+// files makes no allocation per entry.
+void FillEntry(const WIN32_FIND_DATAW& data, SDirectoryEntry& entry) {
+  entry.name.assign(U(data.cFileName));
   entry.attributes = data.dwFileAttributes;
   entry.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  entry.localWriteTime = {};
   entry.hasLocalWriteTime = LocalCalendarOf(data.ftLastWriteTime, &entry.localWriteTime);
-  return entry;
 }
 
 class CWinDirectoryReader final : public IDirectoryReader {
@@ -32,8 +33,10 @@ class CWinDirectoryReader final : public IDirectoryReader {
     HANDLE raw = FindFirstFileW(W(pattern), &data);
     if (raw == INVALID_HANDLE_VALUE) return false;
     const ScopedFindHandle find(raw);
+    SDirectoryEntry entry{};
     do {
-      visit(ToEntry(data));
+      FillEntry(data, entry);
+      visit(entry);
     } while (FindNextFileW(find.get(), &data));
     return true;
   }

@@ -1,6 +1,7 @@
 #include "platform/file_system.h"
 
 #include "platform/win/file_handle.h"
+#include "platform/win/system_library.h"
 #include "platform/win/win32.h"
 
 #include <shlwapi.h>  // after <windows.h>, which it needs
@@ -10,7 +11,10 @@ namespace pellorin {
 bool PathExists(const std::u16string& path) {
   // PathFileExistsW would stop at an embedded NUL and answer for a shorter path.
   if (path.empty() || path.find(u'\0') != std::u16string::npos) return false;
-  return PathFileExistsW(W(path)) != FALSE;
+  // Bound on first use: SHLWAPI brings USER32 and GDI32 with it, which the cleanup pass, which
+  // shares this file, does not load.
+  static const auto exists = SystemFunction<decltype(PathFileExistsW)>(L"shlwapi.dll", "PathFileExistsW");
+  return exists != nullptr && exists(W(path)) != FALSE;
 }
 
 bool IsNotThereError(std::uint32_t systemError) {
@@ -25,8 +29,16 @@ SPathProbe ProbePath(const std::u16string& path) {
   return {IsNotThereError(error) ? EPathPresence::Missing : EPathPresence::Unknown, error};
 }
 
+bool IsFolder(const std::u16string& path) {
+  if (path.empty() || path.find(u'\0') != std::u16string::npos) return false;
+  const DWORD attributes = GetFileAttributesW(W(path));
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 bool MakeFolders(const std::u16string& folder) {
   if (folder.empty() || folder.find(u'\0') != std::u16string::npos) return false;
+  // Almost always there already: one question instead of a failed creation per folder on the way.
+  if (IsFolder(folder)) return true;
   // Every prefix that ends before a separator, past the root ("D:\", "\\server\share\").
   for (std::size_t i = folder.find_first_of(u"\\/", 1); i != std::u16string::npos;
        i = folder.find_first_of(u"\\/", i + 1)) {
@@ -35,8 +47,7 @@ bool MakeFolders(const std::u16string& folder) {
     CreateDirectoryW(W(part), nullptr);
   }
   CreateDirectoryW(W(folder), nullptr);
-  const DWORD attributes = GetFileAttributesW(W(folder));
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+  return IsFolder(folder);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <new>
@@ -87,6 +88,8 @@ class CFakeClock final : public IClock {
     now += step;
     return value;
   }
+  mutable std::int64_t steady = 0;  // milliseconds; a test moves it on
+  std::int64_t SteadyMilliseconds() const override { return steady; }
 
   bool LocalToTime(const SLocalTime& t, std::int64_t* seconds) const override {
     if (t.year < 1970 || t.year > 3000) return false;
@@ -142,8 +145,10 @@ class CFakeRemover final : public IFileRemover {
   std::map<std::u16string, SFileStamp> found;         // what the handle finds at the path now
   bool canSchedule = true;
   std::vector<std::u16string> calls;  // "delete:path" / "schedule:path", in order
+  std::function<void()> onDelete;     // at each deletion call, first
 
   SRemoveResult RemoveFileIf(const std::u16string& path, const StillAsJudged& stillAsJudged) override {
+    if (onDelete) onDelete();
     calls.push_back(u"delete:" + path);
     if (const auto it = refusals.find(path); it != refusals.end()) return {it->second, 1000 + static_cast<std::uint32_t>(it->second)};
     // Held or not, the file is asked about first, as the system's remover asks.
@@ -177,19 +182,26 @@ class CFakeNames final : public IProtectedNameSource {
   }
 };
 
-// Keeps the records it is given; `own` are the paths it calls its own files; `throws` makes
-// every append fail as a journal out of memory would.
+// Keeps the records it is given, each without its line feed; `own` are the paths it calls its
+// own files; `throws` makes every append fail as a journal out of memory would.
 class CFakeJournal final : public IPassJournal {
  public:
   std::vector<std::string> records;
-  std::vector<std::string> heads;  // beside records: what a new file would get first
+  std::vector<std::string> heads;   // beside records: what a new file their append starts would get first
+  std::vector<std::size_t> blocks;  // how many records each append wrote
   std::set<std::u16string> own;
   bool throws = false;
 
-  void Append(std::string_view record, std::string_view head) override {
+  void Append(std::string_view lines, std::string_view head) override {
     if (throws) throw std::bad_alloc();
-    records.emplace_back(record);
-    heads.emplace_back(head);
+    std::size_t count = 0;
+    for (std::size_t start = 0, end; start < lines.size(); start = end + 1, ++count) {
+      end = lines.find('\n', start);
+      if (end == std::string_view::npos) end = lines.size();  // a fault: every line ends in its line feed
+      records.emplace_back(lines.substr(start, end - start));
+      heads.emplace_back(head);
+    }
+    blocks.push_back(count);
   }
   bool IsJournalFile(const std::u16string& path) const override { return own.count(path) != 0; }
 

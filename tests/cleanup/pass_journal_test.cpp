@@ -134,7 +134,8 @@ TEST(PassJournal, NamesWhatWasDoneWithEachFileAndTheTotals) {
       << end[0];
 }
 
-// What the pass set out to do is on record before the first file goes.
+// What the pass set out to do is on record before the first file goes; the deletion records
+// wait for their block.
 TEST(PassJournal, TheDecisionComesBeforeTheFirstDeletion) {
   class CWatchingRemover final : public IFileRemover {
    public:
@@ -157,7 +158,8 @@ TEST(PassJournal, TheDecisionComesBeforeTheFirstDeletion) {
   RunPurgeletPass(watched, kProcess);
   ASSERT_EQ(remover.seen.size(), 3u);
   EXPECT_EQ(remover.seen[0], (std::vector<std::string>{"pass", "decision", "planned"}));
-  EXPECT_EQ(remover.seen[2], (std::vector<std::string>{"pass", "decision", "planned", "deletion", "deletion"}));
+  EXPECT_EQ(remover.seen[2], remover.seen[0]);
+  EXPECT_EQ(world.journal.blocks, (std::vector<std::size_t>{1, 2, 4})) << "pass; decision and planned; the rest";
 }
 
 TEST(PassJournal, AFailingJournalChangesNothingThePassDoes) {
@@ -256,7 +258,8 @@ TEST(PassJournal, PerFileRecordsStopAtTheirBoundsAndCountTheRest) {
   EXPECT_TRUE(Has(end, "\"deleted\":{\"files\":" + std::to_string(toDelete) + ",")) << end;
 }
 
-// Every record after the head carries it, for a new file to start with.
+// Every append after the head carries the head written before it, for a new file to start
+// with: the decision's append the pass line, the later ones the pass line and the decision.
 TEST(PassJournal, EveryRecordAfterTheHeadCarriesIt) {
   SFakeWorld world = DueWorld();
   RunPurgeletPass(world.Env(), kProcess);
@@ -265,19 +268,71 @@ TEST(PassJournal, EveryRecordAfterTheHeadCarriesIt) {
                                                                "deletion", "end"}));
   EXPECT_EQ(world.journal.heads[0], "");
   EXPECT_EQ(world.journal.heads[1], records[0] + "\n");
-  for (std::size_t i = 2; i < records.size(); ++i) EXPECT_EQ(world.journal.heads[i], records[0] + "\n" + records[1] + "\n");
+  EXPECT_EQ(world.journal.heads[2], records[0] + "\n");
+  for (std::size_t i = 3; i < records.size(); ++i) EXPECT_EQ(world.journal.heads[i], records[0] + "\n" + records[1] + "\n");
+}
+
+// The deletion records go a block at a time: when a block holds its count or its bytes, or a
+// record comes its time after the block's first; the end goes with what is left.
+TEST(PassJournal, DeletionRecordsGoInBlocksWhenDue) {
+  const struct {
+    const char* name;
+    SBlockBounds bounds;
+    std::int64_t millisecondsPerCall;  // the steady clock moves on at each deletion call
+    std::vector<std::size_t> blocks;    // records per append after the pass line and the decision's
+  } cases[] = {
+      {"none due: the end takes them all", {256, 65536, 100}, 0, {8}},
+      {"the count", {3, 65536, 100}, 0, {3, 3, 2}},
+      {"the bytes: two records (about 120 bytes each)", {256, 200, 100}, 0, {2, 2, 2, 2}},
+      {"the time", {256, 65536, 100}, 40, {4, 4}},
+      {"each record due", {1, 65536, 100}, 0, {1, 1, 1, 1, 1, 1, 1, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SFakeWorld world = DueWorld();
+    auto& entries = world.directory.folders[u"D:\\Temp\\*.*"];
+    entries.clear();
+    for (char16_t n = u'a'; n < u'a' + 7; ++n) entries.push_back(SizedFile(std::u16string(1, n) + u".tmp", 40 * kDay, 1));
+    world.remover.onDelete = [&] { world.clock.steady += c.millisecondsPerCall; };
+    {
+      CPassRecorder recorder(&world.journal, world.clock, kProcess, c.bounds);
+      SCleanupPlan plan = PlanCleanup(world.Env(), EPlanScope::Pass);
+      recorder.Pass(plan);
+      RunCleanupIfDue(world.Env(), plan, &recorder);
+    }
+    ASSERT_GE(world.journal.blocks.size(), 2u);
+    EXPECT_EQ(std::vector<std::size_t>(world.journal.blocks.begin() + 2, world.journal.blocks.end()), c.blocks);
+    EXPECT_EQ(world.journal.Events("deletion").size(), 7u);
+    EXPECT_EQ(EventsOf(world.journal).back(), "end");
+  }
+}
+
+// However the pass ends, what it gathered goes when its recorder does.
+TEST(PassJournal, APassEndingEarlyWritesWhatItGathered) {
+  SFakeWorld world = DueWorld();
+  {
+    CPassRecorder recorder(&world.journal, world.clock, kProcess);
+    SCleanupPlan plan = PlanCleanup(world.Env(), EPlanScope::Pass);
+    recorder.Pass(plan);
+    recorder.Decision(plan);
+    SDeletionResult deleted;
+    deleted.outcome = EDeletionOutcome::Deleted;
+    recorder.Deletion(plan, 0, deleted);
+    EXPECT_EQ(world.journal.Events("deletion").size(), 0u);
+  }
+  EXPECT_EQ(EventsOf(world.journal), (std::vector<std::string>{"pass", "decision", "planned", "deletion"}));
 }
 
 TEST(PassJournal, TheJournalFileInItsFolder) {
   const CTempFolder dir;
   const std::u16string folder = (dir.path() / "Trumvale" / "Pellorin").u16string();
   const std::unique_ptr<IPassJournal> journal = OpenPassJournal(folder);
-  journal->Append("{\"a\":1}", "");
-  journal->Append("{\"b\":2}", "{\"head\":0}\n");
+  journal->Append("{\"a\":1}\n", "");
+  journal->Append("{\"b\":2}\n{\"c\":3}\n", "{\"head\":0}\n");
   const std::filesystem::path file = dir.path() / "Trumvale" / "Pellorin" / "purgelet-journal.jsonl";
   std::ifstream in(file, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
-            "{\"a\":1}\n{\"b\":2}\n");
+            "{\"a\":1}\n{\"b\":2}\n{\"c\":3}\n");
   EXPECT_FALSE(OpenPassJournal(std::nullopt)->IsJournalFile(file.u16string()));
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -98,8 +99,8 @@ TEST_F(JournalRoundTrip, APassOfAHundredThousandDeletionsShowsItsOutcomeDecision
     names.push_back(u"download-" + std::u16string(digits.begin(), digits.end()) + u".part");
   }
   SFakeWorld world = DueWorld(names);
-  // An earlier pass, so that this one starts in a file that is not empty.
-  SFakeWorld earlier = DueWorld({u"a.tmp"});
+  // An earlier pass of 2,000 files, so that this one starts in a file it cannot fill.
+  SFakeWorld earlier = DueWorld(std::vector<std::u16string>(names.begin(), names.begin() + 2000));
   earlier.clock.now = kNow - 20 * kDay;
   RunPass(earlier);
   RunPass(world);
@@ -110,6 +111,13 @@ TEST_F(JournalRoundTrip, APassOfAHundredThousandDeletionsShowsItsOutcomeDecision
       EXPECT_LE(fs::file_size(file), kJournalLimitBytes) << file;
     }
   }
+  // Its blocks turned the file over: the new one starts with its head, once.
+  const std::vector<std::string> lines = LinesOf(ReadWholeFile(current()));
+  ASSERT_GE(lines.size(), 3u);
+  const std::string pass = "\"pass\":\"" + std::to_string(kNow) + "-4242\",\"event\":\"";
+  EXPECT_TRUE(Has(lines[0], pass + "pass\"")) << lines[0];
+  EXPECT_TRUE(Has(lines[1], pass + "decision\"")) << lines[1];
+  EXPECT_FALSE(Has(lines[2], pass + "decision\"")) << lines[2];
   const SCommandRun run = RunCommand(RunHistoryCommand, {u"--file", current().u16string(), u"--last", u"1"});
   EXPECT_EQ(run.code, 0) << run.err;
   for (const char* line : {
@@ -126,6 +134,46 @@ TEST_F(JournalRoundTrip, APassOfAHundredThousandDeletionsShowsItsOutcomeDecision
   EXPECT_TRUE(Has(run.out, "  left out     the list of ")) << run.out;
   EXPECT_TRUE(Has(run.out, "  left out     the records of ")) << run.out;
   EXPECT_FALSE(Has(run.out, "damaged")) << run.out;
+}
+
+// A pass killed at a deletion call leaves on disk every block written before it: history shows
+// it unfinished, with how far it came by what the blocks hold.
+TEST_F(JournalRoundTrip, AKilledPassShowsInHistoryWithItsProgress) {
+  const struct {
+    const char* name;
+    std::int64_t millisecondsPerCall;  // the steady clock moves on at each deletion call
+    std::size_t killedAt;              // the deletion call at which the pass dies, from 1
+    const char* shown;
+  } cases[] = {
+      // Blocks of 256 records: 599 calls made, two blocks written.
+      {"by the count", 0, 600, "  UNFINISHED   no end record: 512 of 600 files planned had their deletion call;"},
+      // A block due when a record comes 100 ms after its first: two blocks of 4 written.
+      {"by the time", 40, 11, "  UNFINISHED   no end record: 8 of 600 files planned had their deletion call;"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder());
+    std::vector<std::u16string> names;
+    for (int i = 0; i < 600; ++i) {
+      const std::string digits = std::to_string(1000 + i);
+      names.push_back(u"f" + std::u16string(digits.begin(), digits.end()) + u".tmp");
+    }
+    SFakeWorld world = DueWorld(names);
+    std::size_t calls = 0;
+    std::string left;  // the journal as the killed pass left it
+    world.remover.onDelete = [&] {
+      world.clock.steady += c.millisecondsPerCall;
+      if (++calls == c.killedAt) left = ReadWholeFile(current());
+    };
+    RunPass(world);
+    const fs::path killed = dir_.path() / "killed.jsonl";
+    std::ofstream(killed, std::ios::binary) << left;
+    const SCommandRun run = RunCommand(RunHistoryCommand, {u"--file", killed.u16string()});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_TRUE(Has(run.out, c.shown)) << run.out;
+    EXPECT_TRUE(Has(run.out, "  set out to   delete 600 files, 600,000 bytes\n")) << run.out;
+    EXPECT_FALSE(Has(run.out, "damaged")) << run.out;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/time64.h"
+#include "platform/waiter.h"
 
 namespace pellorin {
 
@@ -24,6 +25,14 @@ TEST(SystemClock, NowIsTheSystemTime) {
   const auto system = std::chrono::duration_cast<std::chrono::seconds>(
                           std::chrono::system_clock::now().time_since_epoch()).count();
   EXPECT_LE(std::llabs(SystemClock().Now() - static_cast<std::int64_t>(system)), 2);
+}
+
+TEST(SystemClock, SteadyMillisecondsCountTheTimeBetween) {
+  const std::int64_t before = SystemClock().SteadyMilliseconds();
+  SystemWaiter().WaitMilliseconds(30);
+  const std::int64_t after = SystemClock().SteadyMilliseconds();
+  EXPECT_GE(after - before, 25);
+  EXPECT_GE(CFixedNowClock(0).SteadyMilliseconds(), after) << "a fixed \"now\" keeps the steady count going";
 }
 
 // A 32-bit time_t ends at 2038-01-19 03:14:07 UTC; the local-time conversion must go on to

@@ -147,6 +147,20 @@ TEST(JournalFile, ANewFileStartsWithTheHead) {
   EXPECT_EQ(Contents(path), std::string(60, 'c') + "\n");
 }
 
+// A block of lines that would cross the bound goes whole into the new file, after the head: none
+// of its lines stays behind in the older one.
+TEST(JournalFile, ABlockCrossingTheBoundGoesWholeIntoTheNewFile) {
+  const CTempFolder dir;
+  const auto path = dir.path() / "j.jsonl";
+  const auto older = dir.path() / "j.1.jsonl";
+  CJournalFile journal(path.u16string(), older.u16string(), 64);
+  EXPECT_TRUE(journal.Append("head\n" + std::string(29, 'a') + "\n"));
+  const std::string block = std::string(9, 'b') + "\n" + std::string(9, 'c') + "\n" + std::string(9, 'd') + "\n";
+  EXPECT_TRUE(journal.Append(block, "head\n"));  // 35 + 30 would pass 64
+  EXPECT_EQ(Contents(older), "head\n" + std::string(29, 'a') + "\n");
+  EXPECT_EQ(Contents(path), "head\n" + block);
+}
+
 TEST(JournalFile, NoFolderNoJournal) {
   const CTempFolder dir;
   CJournalFile journal((dir.path() / "none" / "j.jsonl").u16string(), (dir.path() / "none" / "j.1.jsonl").u16string(),

@@ -1,42 +1,29 @@
 // purgelet-timing-helper: the other half of tests/bench/time_purgelet_pass.sh.
 //
-//   purgelet-timing-helper list FOLDER       a bare listing: FindFirstFileW/FindNextFileW over
-//                                            FOLDER\*.*, printing the number of entries
-//   purgelet-timing-helper floor FOLDER      the least a pass can do: the same listing, and
-//                                            DeleteFileW of every file the timing pass deletes
-//                                            (the odd-numbered ones)
 //   purgelet-timing-helper tasklist FILE N   a task list whose N tasks each name one file
 //                                            "file-<even number>.bin", protecting every other
 //                                            file of the timing folder
-//   purgelet-timing-helper pass [--no-journal] [--by-name]
+//   purgelet-timing-helper pass [--no-journal] [--by-name] [--phases]
 //                                            one pass as Purgelet.exe makes it, from this
 //                                            program's folder; --no-journal leaves no record,
 //                                            to show what the journal costs; --by-name deletes
 //                                            each file with DeleteFileW on its path, without
 //                                            opening it first, to show what judging it again
-//                                            through its handle costs
+//                                            through its handle costs; --phases prints where
+//                                            the pass's time went (pass_phases.h)
+//   purgelet-timing-helper costs FOLDER      what one call of each piece of the per-file work
+//                                            costs, over FOLDER's entries
 #include <cstdio>
 #include <cwchar>
 #include <string>
 
 #include "cleanup/purgelet_app.h"
+#include "cleanup/purgelet_pass.h"
 #include "platform/win/win32.h"
+#include "tests/e2e/purgelet/pass_phases.h"
 #include "tests/e2e/purgelet/sample_client.h"
 
 namespace {
-
-// Calls `visit` with every entry's name; false when the folder cannot be listed.
-template <typename Visit>
-bool ListFolder(const std::wstring& folder, Visit visit) {
-  WIN32_FIND_DATAW data{};
-  HANDLE find = FindFirstFileW((folder + L"\\*.*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return false;
-  do {
-    visit(data);
-  } while (FindNextFileW(find, &data));
-  FindClose(find);
-  return true;
-}
 
 // The deletion as it was: DeleteFileW on the path, whatever file holds it by now.
 class CByNameRemover final : public pellorin::IFileRemover {
@@ -54,26 +41,8 @@ class CByNameRemover final : public pellorin::IFileRemover {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  timing::NoteProcessStart();
   const std::wstring command = argc > 1 ? argv[1] : L"";
-  if (command == L"list" && argc == 3) {
-    long entries = 0;
-    if (!ListFolder(argv[2], [&](const WIN32_FIND_DATAW&) { ++entries; })) return 1;
-    std::printf("%ld entries\n", entries);
-    return 0;
-  }
-  if (command == L"floor" && argc == 3) {
-    const std::wstring folder = argv[2];
-    long deleted = 0;
-    const bool listed = ListFolder(folder, [&](const WIN32_FIND_DATAW& data) {
-      int number = 0;
-      if (std::swscanf(data.cFileName, L"file-%d.bin", &number) == 1 && number % 2 == 1 &&
-          DeleteFileW((folder + L"\\" + data.cFileName).c_str())) {
-        ++deleted;
-      }
-    });
-    std::printf("%ld deleted\n", deleted);
-    return listed ? 0 : 1;
-  }
   if (command == L"tasklist" && argc == 4) {
     std::vector<std::u16string> names;
     for (long i = 0, n = std::wcstol(argv[3], nullptr, 10); i < n; ++i) {
@@ -83,22 +52,38 @@ int wmain(int argc, wchar_t** argv) {
     }
     return sample::WriteBytes(argv[2], sample::FileLinkTaskList(names)) ? 0 : 1;
   }
+  if (command == L"costs" && argc == 3) {
+    timing::PrintCallCosts(stdout, pellorin::U(argv[2]));
+    return 0;
+  }
   if (command == L"pass") {
-    bool journal = true, byName = false, known = true;
+    bool journal = true, byName = false, phases = false, known = true;
     for (int i = 2; i < argc; ++i) {
       const std::wstring option = argv[i];
       if (option == L"--no-journal") journal = false;
       else if (option == L"--by-name") byName = true;
+      else if (option == L"--phases") phases = true;
       else known = false;
     }
     if (known) {
-      CByNameRemover remover;
-      pellorin::RunPassOnThisMachine(journal, byName ? &remover : nullptr);
-      return 0;
+      const timing::CSetUpTimer setUp;
+      pellorin::RunPassOnThisMachine(journal, [&](const pellorin::SCleanupEnv& machine, std::uint32_t processId,
+                                                  bool anotherPassRunning) {
+        const timing::CPassTimer pass;
+        CByNameRemover byNameRemover;
+        const pellorin::SCleanupEnv env{machine.settings, machine.registry, machine.disk,   machine.directory,
+                                        byName ? byNameRemover : machine.remover,
+                                        machine.names,    machine.clock,    machine.waiter, machine.journal};
+        if (!phases) return pellorin::RunPurgeletPass(env, processId, anotherPassRunning);
+        const timing::CTimedSeams timed(env);
+        pellorin::RunPurgeletPass(timed.Env(), processId, anotherPassRunning);
+      });
     }
+    if (known && phases) timing::PrintPhases(stdout);
+    if (known) return 0;
   }
   std::fprintf(stderr,
-               "usage: purgelet-timing-helper list FOLDER | floor FOLDER | tasklist FILE N | "
-               "pass [--no-journal] [--by-name]\n");
+               "usage: purgelet-timing-helper tasklist FILE N | costs FOLDER | "
+               "pass [--no-journal] [--by-name] [--phases]\n");
   return 2;
 }

@@ -1,0 +1,17 @@
+#include "platform/win/system_library.h"
+
+#include <string>
+
+namespace pellorin {
+
+FARPROC SystemLibraryFunction(const wchar_t* dll, const char* function) {
+  wchar_t folder[MAX_PATH];
+  const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return nullptr;
+  const std::wstring path = std::wstring(folder, length) + L"\\" + dll;
+  // Loading it again only counts up the loaded module's references: callers bind once.
+  const HMODULE module = LoadLibraryW(path.c_str());
+  return module != nullptr ? GetProcAddress(module, function) : nullptr;
+}
+
+}  // namespace pellorin
