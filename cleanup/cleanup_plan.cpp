@@ -7,8 +7,6 @@
 
 namespace pellorin {
 
-namespace {
-
 void PlanSchedule(const SCleanupEnv& env, SCleanupPlan& plan) {
   plan.scheduleRead = true;
   plan.cleanTimeDays = ReadCleanTime(env.settings, &plan.cleanTimeRead);
@@ -22,7 +20,6 @@ void PlanSchedule(const SCleanupEnv& env, SCleanupPlan& plan) {
   plan.due = IsCleanupDue(plan.lastCleanTime, plan.now, plan.cleanTimeDays);
 }
 
-// The client writes its task list while holding it open; a moment later it may be free.
 STaskListOutcome CollectNames(const SCleanupEnv& env, SCleanupPlan& plan) {
   for (plan.taskListTries = 1;; ++plan.taskListTries) {
     plan.names.clear();
@@ -88,8 +85,6 @@ void PlanTempFolder(const SCleanupEnv& env, SCleanupPlan& plan) {
     plan.entries.push_back(std::move(entry));
   }
 }
-
-}  // namespace
 
 SCleanupPlan PlanCleanup(const SCleanupEnv& env, EPlanScope scope) {
   SCleanupPlan plan;

@@ -104,6 +104,29 @@ struct SCleanupPlan {
 // A "TempDir" that came back cut, or from a settings file nobody could locate, is no folder.
 SCleanupPlan PlanCleanup(const SCleanupEnv& env, EPlanScope scope);
 
+class CProtectionMatcher;
+
+// The steps of PlanCleanup, in its order; each fills its part of the record.
+//
+// CleanTime (clamped), the client's key and LastCleanTime (missing reads 0), and "now", taken
+// before the cleanup: the next interval starts when this one was decided. No key: not due.
+void PlanSchedule(const SCleanupEnv& env, SCleanupPlan& plan);
+// Lists the folder when "TempDir" is Set (never a cut one, nor one without a settings file); only
+// a listed folder has its task list read. Every entry gets its fate, and the Delete entries
+// make the deletion order, in listing order.
+void PlanTempFolder(const SCleanupEnv& env, SCleanupPlan& plan);
+// The task list's names. Tried again, kTaskListTries times kTaskListRetryMilliseconds apart,
+// only while it is Unreadable for a reason a moment may change (MayChangeSoon): the client
+// holds the list open while it writes it.
+STaskListOutcome CollectNames(const SCleanupEnv& env, SCleanupPlan& plan);
+// One entry's fate. A name that is no name of this folder first, whatever the listing says of
+// it; then subfolder, undated, young; of the old files, only a task list read whole (or absent)
+// lets a file go: a damaged or unreadable one keeps them all; then the first protecting name,
+// the journal's own files (asked by the path the deletion would get), and a name no path
+// reaches exactly. Sets entry.keptByName and entry.deletePath.
+EEntryFate FateOf(const SCleanupEnv& env, const SCleanupPlan& plan, const CProtectionMatcher& matcher, EEntryKind kind,
+                  SPlannedEntry& entry);
+
 // Where a pass stopped, or that it ran.
 enum class EPassOutcome {
   AnotherPassRunning,  // another pass held the lock: nothing was read, deleted or written

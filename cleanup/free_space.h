@@ -30,6 +30,9 @@ enum class ETempDirState {
                // another folder
   NoSettings,  // the settings file could not be located (the program's own path came back cut)
 };
+// NoSettings without a settings file, Empty without a text, Cut for a text of
+// kSettingsTextCapacity - 2 characters or more (it filled the buffer, or a quoted one came back
+// one short of it), else Set. Only a Set folder is ever listed.
 ETempDirState TempDirStateOf(const ISettingsFile& settings, const std::u16string& tempDir);
 const char* TempDirStateName(ETempDirState state);
 

@@ -10,19 +10,18 @@ std::u16string FolderOfPath(const std::u16string& programPath) {
   return slash == std::u16string::npos ? std::u16string() : text.substr(0, slash + 1);
 }
 
-std::optional<std::u16string> FolderOfProgramPath(const std::u16string& programPath, bool cut) {
-  if (cut) return std::nullopt;
-  return FolderOfPath(programPath);
-}
-
 std::optional<std::u16string> GetModuleFolder() {
-  bool cut = false;
-  const std::u16string path = ProgramFilePath(&cut);
-  return FolderOfProgramPath(path, cut);
+  const std::optional<std::u16string> path = WholeProgramFilePath();
+  if (!path) return std::nullopt;
+  return FolderOfPath(*path);
 }
 
 std::u16string SettingsPathIn(const std::u16string& moduleFolder) {
   return moduleFolder + u"config\\preferences.ini";
+}
+
+std::unique_ptr<ISettingsFile> OpenSettingsOfProgram(const std::optional<std::u16string>& moduleFolder) {
+  return moduleFolder ? OpenSettingsFile(SettingsPathIn(*moduleFolder)) : NoSettingsFile();
 }
 
 }  // namespace pellorin

@@ -143,16 +143,6 @@ void CProtectionMatcher::Run(std::u16string_view path, Visit visit) const {
   }
 }
 
-bool CProtectionMatcher::IsProtected(std::u16string_view path) const {
-  if (firstEmptyName_ != kNone) return true;
-  bool found = false;
-  Run(path, [&](std::int32_t) {
-    found = true;
-    return false;
-  });
-  return found;
-}
-
 int CProtectionMatcher::FirstProtectingName(std::u16string_view path) const {
   std::int32_t best = firstEmptyName_;
   Run(path, [&](std::int32_t name) {
@@ -160,17 +150,6 @@ int CProtectionMatcher::FirstProtectingName(std::u16string_view path) const {
     return best != 0;
   });
   return best == kNone ? -1 : best;
-}
-
-std::vector<std::u16string> SelectForDeletion(const std::vector<std::u16string>& candidates,
-                                              const std::vector<std::u16string>& names) {
-  std::vector<std::u16string> doomed;
-  if (candidates.empty()) return doomed;
-  const CProtectionMatcher matcher(names);
-  for (const std::u16string& path : candidates) {
-    if (!matcher.IsProtected(path)) doomed.push_back(path);
-  }
-  return doomed;
 }
 
 }  // namespace pellorin

@@ -21,8 +21,8 @@ class CProtectionMatcher {
  public:
   explicit CProtectionMatcher(const std::vector<std::u16string>& names);
 
-  bool IsProtected(std::u16string_view path) const;
-  // The position in the name list of the first name that occurs in `path`, or -1.
+  // The position in the name list of the first name that occurs in `path`, or -1: a path
+  // with any name in it is protected, and the plan records which name kept it.
   int FirstProtectingName(std::u16string_view path) const;
 
  private:
@@ -43,9 +43,5 @@ class CProtectionMatcher {
   std::vector<std::int32_t> firstName_;  // the lowest name index ending here or at a suffix node
   std::int32_t firstEmptyName_ = kNone;
 };
-
-// The candidates that no name protects, in their list order: the order of deletion.
-std::vector<std::u16string> SelectForDeletion(const std::vector<std::u16string>& candidates,
-                                              const std::vector<std::u16string>& names);
 
 }  // namespace pellorin

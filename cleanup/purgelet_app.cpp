@@ -11,13 +11,10 @@
 namespace pellorin {
 
 void RunPassOnThisMachine(bool keepJournal, const PassRunner& run) {
-  try {
+  RunQuietly([&] {
     // Taken before anything is read: what a pass reads, the other may be about to change.
     const CMachineLock lock(kPassLockName);
-    // Without its own folder the program cannot know its settings; an ancestor folder's file
-    // is not the client's word.
-    const std::optional<std::u16string> folder = GetModuleFolder();
-    const std::unique_ptr<ISettingsFile> settings = folder ? OpenSettingsFile(SettingsPathIn(*folder)) : NoSettingsFile();
+    const std::unique_ptr<ISettingsFile> settings = OpenSettingsOfProgram(GetModuleFolder());
     CTaskListNameSource names(SystemRegistry());
     const std::unique_ptr<IPassJournal> journal = keepJournal ? OpenPassJournal(PurgeletJournalFolder()) : nullptr;
     const SCleanupEnv env{*settings, SystemRegistry(), SystemDiskSpace(), SystemDirectoryReader(), SystemFileRemover(),
@@ -27,14 +24,11 @@ void RunPassOnThisMachine(bool keepJournal, const PassRunner& run) {
     } else {
       RunPurgeletPass(env, CurrentProcessId(), !lock.Held());
     }
-  } catch (...) {
-    // Nobody watches a windowless program: running out of memory ends the pass quietly, with
-    // the same exit code as every other pass.
-  }
+  });
 }
 
 bool CPurgeletApp::InitInstance() {
-  RunPassOnThisMachine();
+  RunQuietly(pass_);
   return false;
 }
 

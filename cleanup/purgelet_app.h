@@ -10,11 +10,6 @@
 
 namespace pellorin {
 
-class CPurgeletApp final : public CAppBase {
- public:
-  bool InitInstance() override;
-};
-
 // The lock every pass holds for its whole run, so that two passes never clean at once, also
 // when two users of one machine start theirs (platform/machine_lock.h).
 inline constexpr const char16_t* kPassLockName = u"Global\\Trumvale.Pellorin.Purgelet.Pass";
@@ -27,7 +22,29 @@ using PassRunner = std::function<void(const SCleanupEnv& env, std::uint32_t proc
 // program, the client's key and task list, the real folder, under the pass lock; a pass that
 // finds the lock held only records that it did not run. Without `keepJournal` the pass leaves
 // no record (and keeps no file as the journal's), and `run` replaces RunPurgeletPass: both
-// only for the timing script. Never throws.
+// only for the timing script. Never throws (RunQuietly).
 void RunPassOnThisMachine(bool keepJournal = true, const PassRunner& run = {});
+
+// Runs a pass and ends quietly whatever it throws (out of memory): nobody watches a windowless
+// program, and the process ends with the exit code of every other pass, 0.
+template <typename Pass>
+void RunQuietly(Pass&& pass) noexcept {
+  try {
+    pass();
+  } catch (...) {
+  }
+}
+
+class CPurgeletApp final : public CAppBase {
+ public:
+  using PassFunction = void (*)();
+  // `pass`: this machine's pass, or a test's stand-in for it.
+  explicit CPurgeletApp(PassFunction pass = [] { RunPassOnThisMachine(); }) : pass_(pass) {}
+  // Runs the pass (RunQuietly) and returns false: no message loop, exit code 0.
+  bool InitInstance() override;
+
+ private:
+  PassFunction pass_;
+};
 
 }  // namespace pellorin

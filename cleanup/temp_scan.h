@@ -32,6 +32,9 @@ struct SListedEntry {
 // time put back through the C library's local-time conversion, and 0 for years before 1900.
 // False when the time cannot be converted at all.
 bool LastWriteSeconds(const SDirectoryEntry& entry, const IClock& clock, std::int64_t* seconds);
+// What an entry of the folder is to the cleanup: a subfolder (never looked into), undated (its
+// last write cannot be converted: left alone), young, or old (at least `minAgeDays` whole days
+// before `now`; a last write before 1900 counts as very old).
 SEntryVerdict ClassifyEntry(const SDirectoryEntry& entry, std::int64_t now, int minAgeDays, const IClock& clock);
 // The same rule for what an open file says of itself now: true when it is a file, not a
 // folder, and still at least `minAgeDays` old as counted from `listedAt`, the "now" of the

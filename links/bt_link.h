@@ -31,6 +31,7 @@ class CBTLink : public CMivraLink {
   std::vector<bool> fileSelection;   // bit i: file index i was listed; empty if none
 
  private:
+  // One "f=" list: negative indices select nothing; an index above kMaxFileIndex rejects the link.
   void SelectFiles(std::u16string_view list);
 };
 

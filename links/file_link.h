@@ -60,9 +60,13 @@ class CMivraFileLink : public CMivraLink {
   std::u16string displayName;  // from "n=", else equal to name
 
  private:
+  // "n=", "p=", "h=" and "s=" options. A failed "h=" is decoded aside and leaves an earlier good
+  // AICH hash whole; a "p=" that cannot be kept ends the options (ReadPartHashes).
   void ReadOptions(const LinkFields& options);
   // False when the hash set has to be dropped and the remaining options are not read.
   bool ReadPartHashes(std::u16string_view field);
+  // The source text "sources[@yymmdd],host:port,...": an expired date (by `clock`) adds none,
+  // bad entries are skipped, at most kMaxSources are kept.
   void ReadSources(std::u16string_view sourceText, const IClock& clock);
   void AddSource(std::u16string_view host, std::uint32_t port, std::uint16_t& count);
 };

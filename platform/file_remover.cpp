@@ -25,17 +25,4 @@ ERemoveFailure RemoveFailureOfWindowsError(std::uint32_t error) {
   }
 }
 
-const char* RemoveFailureName(ERemoveFailure failure) {
-  switch (failure) {
-    case ERemoveFailure::None: return "none";
-    case ERemoveFailure::InUse: return "inUse";
-    case ERemoveFailure::Denied: return "denied";
-    case ERemoveFailure::NotFound: return "notFound";
-    case ERemoveFailure::NotAFile: return "notAFile";
-    case ERemoveFailure::Changed: return "changed";
-    case ERemoveFailure::Other: return "other";
-  }
-  return "?";
-}
-
 }  // namespace pellorin

@@ -49,7 +49,5 @@ IFileRemover& SystemFileRemover();
 
 // The Windows error codes of a failed open or deletion, sorted.
 ERemoveFailure RemoveFailureOfWindowsError(std::uint32_t error);
-// A short English word for records and tools ("inUse", "notFound", ...).
-const char* RemoveFailureName(ERemoveFailure failure);
 
 }  // namespace pellorin

@@ -13,6 +13,11 @@ inline constexpr std::size_t kMaxPathChars = 260;
 // PathFileExistsW: true for an existing file or folder; false for an empty path.
 bool PathExists(const std::u16string& path);
 
+// True for the system's errors that say nothing is there: no such file, or no such folder on
+// the way (ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND; ENOENT, ENOTDIR natively). Every other
+// error means something may be there that the system would not show: "cannot tell".
+bool IsNotThereError(std::uint32_t systemError);
+
 enum class EPathPresence {
   Present,
   Missing,  // the system says nothing is there: no such file, or no such folder on the way

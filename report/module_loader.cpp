@@ -38,9 +38,8 @@ void CModuleLoader::Abandon() {
 }
 
 std::wstring GetProgramFolder() {
-  bool cut = false;
-  std::u16string path = ProgramFilePath(&cut);
-  if (path.empty() || cut) return {};
+  std::u16string path = WholeProgramFilePath().value_or(u"");
+  if (path.empty()) return {};
   // It only ever shortens the text in place.
   PathRemoveFileSpecW(W(path.data()));
   return W(path.c_str());

@@ -26,10 +26,16 @@ enum class EReportMode {
 // U+0020 after it are cut, the rest is kept.
 std::u16string_view ArgumentsOfCommandLine(std::u16string_view commandLine);
 
+// Empty arguments: the interactive report; the product's name alone, in any letter case: the
+// automatic slow-download report; anything else: the slow-download report with its dialog.
 EReportMode ReportModeOf(std::u16string_view arguments);
 
-// `subjectControlText` is what the (hidden, never written) subject edit holds.
+// The default subject without arguments (or the subject edit's text when it holds one), the
+// slow-download subject with any. `subjectControlText` is what the (hidden, never written)
+// subject edit holds.
 std::u16string ChooseSubject(std::u16string_view subjectControlText, std::u16string_view arguments);
+// An empty description becomes kDefaultBody; anything else, blanks and line breaks included, is
+// sent as typed.
 std::u16string ChooseBody(std::u16string_view description);
 
 inline constexpr std::size_t kAppNameBufferChars = 33;  // including the terminating NUL

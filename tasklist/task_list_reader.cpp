@@ -80,11 +80,11 @@ std::u16string ReadNarrowChars(CArchiveReader& reader, std::uint64_t bytes) {
 
 }  // namespace
 
-namespace {
-
-ETaskListReason ReasonForValue(ERegistryTextState state) {
-  switch (state) {
+ETaskListReason DataFolderValueFailure(const SRegistryText& value) {
+  switch (value.state) {
     case ERegistryTextState::Read: break;
+    // Only a value that does not exist says "no data folder"; one that is there but cannot be
+    // used still points somewhere, and the list there may hold live downloads.
     case ERegistryTextState::Missing: return ETaskListReason::NoDataFolderValue;
     case ERegistryTextState::OtherType: return ETaskListReason::DataFolderOtherType;
     case ERegistryTextState::Malformed: return ETaskListReason::DataFolderMalformed;
@@ -92,11 +92,13 @@ ETaskListReason ReasonForValue(ERegistryTextState state) {
     case ERegistryTextState::UnknownVariable: return ETaskListReason::DataFolderUnknownVariable;
     case ERegistryTextState::QueryFailed: return ETaskListReason::DataFolderQueryFailed;
   }
-  return ETaskListReason::None;
+  return value.text.empty() ? ETaskListReason::DataFolderEmpty : ETaskListReason::None;
 }
 
-bool Fail(STaskListOutcome* failure, ETaskListState state, ETaskListReason reason, std::uint32_t error = 0) {
-  if (failure != nullptr) *failure = {state, reason, error};
+namespace {
+
+bool Fail(STaskListOutcome* failure, ETaskListReason reason, std::uint32_t error = 0) {
+  if (failure != nullptr) *failure = TaskListFailure(reason, error);
   return false;
 }
 
@@ -106,24 +108,16 @@ bool LocateTaskList(IClientRegistry& registry, std::u16string& path, STaskListOu
   SRegistryText folder;
   {
     const std::unique_ptr<IClientKey> key = registry.OpenClientKey();
-    if (!key) return Fail(failure, ETaskListState::Absent, ETaskListReason::NoClientKey);
+    if (!key) return Fail(failure, ETaskListReason::NoClientKey);
     folder = key->ReadText(kDataFolderValue, kMaxPathChars);
   }  // the key is closed right after the read
-  // Only a value that does not exist says "no data folder"; one that is there but cannot be
-  // used still points somewhere, and the list there may hold live downloads.
-  if (folder.state == ERegistryTextState::Missing) {
-    return Fail(failure, ETaskListState::Absent, ETaskListReason::NoDataFolderValue);
+  if (const ETaskListReason unusable = DataFolderValueFailure(folder); unusable != ETaskListReason::None) {
+    return Fail(failure, unusable);
   }
-  if (folder.state != ERegistryTextState::Read) {
-    return Fail(failure, ETaskListState::Unreadable, ReasonForValue(folder.state));
-  }
-  if (folder.text.empty()) return Fail(failure, ETaskListState::Unreadable, ETaskListReason::DataFolderEmpty);
   const SPathProbe probe = ProbePath(folder.text);
-  if (probe.presence == EPathPresence::Missing) {
-    return Fail(failure, ETaskListState::Absent, ETaskListReason::NoDataFolder, probe.systemError);
-  }
+  if (probe.presence == EPathPresence::Missing) return Fail(failure, ETaskListReason::NoDataFolder, probe.systemError);
   if (probe.presence == EPathPresence::Unknown) {
-    return Fail(failure, ETaskListState::Unreadable, ETaskListReason::DataFolderUnreachable, probe.systemError);
+    return Fail(failure, ETaskListReason::DataFolderUnreachable, probe.systemError);
   }
   // The folder is taken as stored: one that ends in a backslash gives a doubled one.
   path = folder.text + u"\\" + kTaskListFileName;
@@ -131,13 +125,12 @@ bool LocateTaskList(IClientRegistry& registry, std::u16string& path, STaskListOu
 }
 
 STaskListOutcome ReadTaskListFile(const std::u16string& path, std::vector<CTaskInfo>& tasks) {
-  if (path.empty()) return {ETaskListState::Absent, ETaskListReason::NoFile};
+  if (path.empty()) return TaskListFailure(ETaskListReason::NoFile);
   // Checked here as well, so that both builds refuse what Windows cannot open.
-  if (path.size() >= kMaxPathChars) return {ETaskListState::Unreadable, ETaskListReason::PathTooLong};
+  if (path.size() >= kMaxPathChars) return TaskListFailure(ETaskListReason::PathTooLong);
   CReadOnlyFile file;
   if (!file.Open(path)) {
-    if (file.Missing()) return {ETaskListState::Absent, ETaskListReason::NoFile, file.OpenError()};
-    return {ETaskListState::Unreadable, ETaskListReason::FileRefused, file.OpenError()};
+    return TaskListFailure(file.Missing() ? ETaskListReason::NoFile : ETaskListReason::FileRefused, file.OpenError());
   }
   CArchiveReader reader(file);
   const std::size_t before = tasks.size();
@@ -145,7 +138,7 @@ STaskListOutcome ReadTaskListFile(const std::u16string& path, std::vector<CTaskI
   // A failed read looks like the end of the file to the reader; it is no damage of the file.
   if (file.ReadFailed()) {
     tasks.erase(tasks.begin() + static_cast<std::ptrdiff_t>(before), tasks.end());
-    return {ETaskListState::Unreadable, ETaskListReason::ReadFailed};
+    return TaskListFailure(ETaskListReason::ReadFailed);
   }
   return {complete ? ETaskListState::Read : ETaskListState::Damaged, ETaskListReason::None};
 }

@@ -23,6 +23,13 @@ class CArchiveReader;
 
 inline constexpr const char16_t* kTaskListFileName = u"TaskList.pqx";
 
+// Why the AppDataPath value read from the client's key names no folder to look in, or None when
+// it does: Missing alone is NoDataFolderValue (nothing to find); a value that is there but
+// empty, of another type, malformed, too long, naming an unset variable or refused is a
+// DataFolder* reason, which TaskListFailure makes Unreadable. Which bytes make a usable text is
+// TextFromRegistryValue's rule, and which references are known AllReferencesKnown's.
+ETaskListReason DataFolderValueFailure(const SRegistryText& value);
+
 // The path of the task list: false when it cannot be located, and then *failure (when given)
 // says why: Absent only where nothing is there to find (no client key, no AppDataPath, the
 // system says the folder is not there); Unreadable where a value or a folder is there but

@@ -2,6 +2,17 @@
 
 namespace pellorin {
 
+STaskListOutcome TaskListFailure(ETaskListReason reason, std::uint32_t systemError) {
+  switch (reason) {
+    case ETaskListReason::None: return {ETaskListState::Read, reason, systemError};
+    case ETaskListReason::NoClientKey:
+    case ETaskListReason::NoDataFolderValue:
+    case ETaskListReason::NoDataFolder:
+    case ETaskListReason::NoFile: return {ETaskListState::Absent, reason, systemError};
+    default: return {ETaskListState::Unreadable, reason, systemError};
+  }
+}
+
 bool MayChangeSoon(ETaskListReason reason) {
   return reason == ETaskListReason::FileRefused || reason == ETaskListReason::ReadFailed;
 }

@@ -43,6 +43,12 @@ struct STaskListOutcome {
   std::uint32_t systemError = 0;  // the system's own error code, where it gave one
 };
 
+// The outcome of a list that could not be read for `reason`. Absent only for what the system
+// says is not there (no client key, no AppDataPath value, no data folder, no file); every other
+// reason is Unreadable: a value, a folder or a file is there, or may be, and may name live
+// downloads. None is no failure and gives Read.
+STaskListOutcome TaskListFailure(ETaskListReason reason, std::uint32_t systemError = 0);
+
 // True for the reasons a moment's wait may change: the client holds the list open only while
 // it writes it. A value, a length or a missing variable stays what it is within one pass.
 bool MayChangeSoon(ETaskListReason reason);

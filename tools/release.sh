@@ -105,3 +105,7 @@ for zip in "$dist"/*.zip; do
   echo "-- $(basename "$zip")"
   unzip -Zl "$zip" | awk 'NR > 2 && $1 ~ /^-/ {printf "%10d  %s\n", $4, $10}'
 done
+# The README's table gives the sizes of an unsigned release: it must be this one's.
+if [ -z "$sign_pkcs12" ]; then
+  python3 tools/check_release_sizes.py README.md "$dist"/*.zip
+fi

@@ -14,14 +14,15 @@ bool PathExists(const std::u16string& path) {
   return ::stat(ToHostPath(path).c_str(), &st) == 0;
 }
 
+bool IsNotThereError(std::uint32_t systemError) { return systemError == ENOENT || systemError == ENOTDIR; }
+
 SPathProbe ProbePath(const std::u16string& path) {
   if (path.empty() || path.find(u'\0') != std::u16string::npos) return {EPathPresence::Unknown, EINVAL};
   if (path.size() >= kMaxPathChars) return {EPathPresence::Unknown, ENAMETOOLONG};
   struct stat st {};
   if (::stat(ToHostPath(path).c_str(), &st) == 0) return {EPathPresence::Present, 0};
-  const int error = errno;
-  const bool missing = error == ENOENT || error == ENOTDIR;
-  return {missing ? EPathPresence::Missing : EPathPresence::Unknown, static_cast<std::uint32_t>(error)};
+  const auto error = static_cast<std::uint32_t>(errno);
+  return {IsNotThereError(error) ? EPathPresence::Missing : EPathPresence::Unknown, error};
 }
 
 bool IsFolder(const std::u16string& path) {

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/file_system.h"
 #include "platform/posix/native_text.h"
 
 namespace pellorin {
@@ -22,7 +23,7 @@ bool CReadOnlyFile::Open(const std::u16string& path, bool) {
   const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     openError_ = static_cast<std::uint32_t>(errno);
-    missing_ = errno == ENOENT || errno == ENOTDIR;
+    missing_ = IsNotThereError(openError_);
     return false;
   }
   handle_ = fd;

@@ -35,17 +35,4 @@ SRegistryText TextFromRegistryValue(std::uint32_t type, const unsigned char* byt
   return out;
 }
 
-const char* RegistryTextStateName(ERegistryTextState state) {
-  switch (state) {
-    case ERegistryTextState::Read: return "read";
-    case ERegistryTextState::Missing: return "missing";
-    case ERegistryTextState::OtherType: return "otherType";
-    case ERegistryTextState::Malformed: return "malformed";
-    case ERegistryTextState::TooLong: return "tooLong";
-    case ERegistryTextState::UnknownVariable: return "unknownVariable";
-    case ERegistryTextState::QueryFailed: return "queryFailed";
-  }
-  return "?";
-}
-
 }  // namespace pellorin

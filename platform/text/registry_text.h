@@ -59,7 +59,4 @@ bool AllReferencesKnown(std::u16string_view text, IsVariable isVariable) {
   return true;
 }
 
-// A short English word for the state, for records and tools.
-const char* RegistryTextStateName(ERegistryTextState state);
-
 }  // namespace pellorin

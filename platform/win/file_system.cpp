@@ -17,13 +17,16 @@ bool PathExists(const std::u16string& path) {
   return exists != nullptr && exists(W(path)) != FALSE;
 }
 
+bool IsNotThereError(std::uint32_t systemError) {
+  return systemError == ERROR_FILE_NOT_FOUND || systemError == ERROR_PATH_NOT_FOUND;
+}
+
 SPathProbe ProbePath(const std::u16string& path) {
   if (path.empty() || path.find(u'\0') != std::u16string::npos) return {EPathPresence::Unknown, ERROR_INVALID_NAME};
   if (path.size() >= kMaxPathChars) return {EPathPresence::Unknown, ERROR_FILENAME_EXCED_RANGE};
   if (GetFileAttributesW(W(path)) != INVALID_FILE_ATTRIBUTES) return {EPathPresence::Present, 0};
   const DWORD error = GetLastError();
-  const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-  return {missing ? EPathPresence::Missing : EPathPresence::Unknown, error};
+  return {IsNotThereError(error) ? EPathPresence::Missing : EPathPresence::Unknown, error};
 }
 
 bool IsFolder(const std::u16string& path) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/file_system.h"
 #include "platform/win/win32.h"
 
 namespace pellorin {
@@ -19,11 +20,10 @@ bool CReadOnlyFile::Open(const std::u16string& path, bool besideWriters) {
   const DWORD share = besideWriters ? FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE : 0;
   HANDLE h = CreateFileW(W(path), GENERIC_READ, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
-    // Only these two say that nothing is there; a sharing violation or access denied means
-    // the file exists and someone else decides about it.
-    const DWORD error = GetLastError();
-    openError_ = error;
-    missing_ = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    // A sharing violation or access denied means the file exists and someone else decides
+    // about it.
+    openError_ = GetLastError();
+    missing_ = IsNotThereError(openError_);
     return false;
   }
   handle_ = reinterpret_cast<std::intptr_t>(h);

@@ -55,7 +55,7 @@ const SInputs& Inputs(std::size_t count) {
     }
   }
   // Both must give the same deletion list before either is timed.
-  if (SelectForDeletion(inputs.candidates, inputs.names) !=
+  if (MatcherSelectForDeletion(inputs.candidates, inputs.names) !=
       ReferenceSelectForDeletion(inputs.candidates, inputs.names)) {
     std::fprintf(stderr, "bench_matching: the automaton and the loop disagree at %zu\n", count);
     std::abort();
@@ -66,7 +66,7 @@ const SInputs& Inputs(std::size_t count) {
 
 void BM_AutomatonMatching(benchmark::State& state) {
   const SInputs& in = Inputs(static_cast<std::size_t>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(SelectForDeletion(in.candidates, in.names));
+  for (auto _ : state) benchmark::DoNotOptimize(MatcherSelectForDeletion(in.candidates, in.names));
   state.SetLabel("candidates x names");
 }
 

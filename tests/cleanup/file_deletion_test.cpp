@@ -40,7 +40,7 @@ TEST(FileDeletion, WhichRefusalsAreScheduled) {
       {ERemoveFailure::Other, EDeletionOutcome::LeftAlone, 1},
   };
   for (const SCase& c : cases) {
-    SCOPED_TRACE(RemoveFailureName(c.failure));
+    SCOPED_TRACE(static_cast<int>(c.failure));
     CFakeRemover remover;
     if (c.failure != ERemoveFailure::None) remover.refusals[u"f"] = c.failure;
     const SDeletionResult result = DeleteOrScheduleFile(remover, u"f", kAnyFile);

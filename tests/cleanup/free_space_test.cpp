@@ -99,6 +99,29 @@ TEST(FreeSpace, EmptyTempDirAsksForTheCurrentDrive) {
   EXPECT_EQ(world.disk.roots, std::vector<std::u16string>{u"\\"});
 }
 
+// A text that fills the profile buffer, or comes within the one character a closing quote
+// takes of it, may be the start of a longer one and name another folder.
+TEST(FreeSpace, TempDirStates) {
+  CFakeSettings settings;
+  const struct {
+    const char* label;
+    bool located;
+    std::size_t length;
+    ETempDirState state;
+  } cases[] = {
+      {"no settings file", false, 5, ETempDirState::NoSettings},
+      {"empty", true, 0, ETempDirState::Empty},
+      {"a short folder", true, 5, ETempDirState::Set},
+      {"the longest whole one", true, kSettingsTextCapacity - 3, ETempDirState::Set},
+      {"one short of filling the buffer", true, kSettingsTextCapacity - 2, ETempDirState::Cut},
+      {"filling the buffer", true, kSettingsTextCapacity - 1, ETempDirState::Cut},
+  };
+  for (const auto& c : cases) {
+    settings.located = c.located;
+    EXPECT_EQ(TempDirStateOf(settings, std::u16string(c.length, u't')), c.state) << c.label;
+  }
+}
+
 }  // namespace
 
 }  // namespace pellorin

@@ -19,11 +19,11 @@ TEST(ModuleFolder, FolderAndSettingsPath) {
   EXPECT_EQ(SettingsPathIn(u"C:\\P\\"), u"C:\\P\\config\\preferences.ini");
 }
 
-// The folder of a cut path is some ancestor's folder, whose settings are not the client's.
-TEST(ModuleFolder, ACutProgramPathHasNoFolder) {
-  const std::u16string cut = u"C:\\" + std::u16string(240, u'p') + u"\\Purgel";
-  EXPECT_EQ(FolderOfProgramPath(cut, true), std::nullopt);
-  EXPECT_EQ(FolderOfProgramPath(u"C:\\P\\Purgelet.exe", false), u"C:\\P\\");
+// Without its own folder the program has no settings file at all: an ancestor's is not the
+// client's word.
+TEST(ModuleFolder, NoFolderNoSettingsFile) {
+  EXPECT_FALSE(OpenSettingsOfProgram(std::nullopt)->Located());
+  EXPECT_TRUE(OpenSettingsOfProgram(u"C:\\P\\")->Located());
 }
 
 TEST(ModuleFolder, RunningProgramHasAFolder) {

@@ -40,8 +40,8 @@ TEST(ProtectionMatcher, MatchingRule) {
   };
   for (const MatchCase& c : cases) {
     const CProtectionMatcher matcher(c.names);
-    EXPECT_EQ(matcher.IsProtected(c.path), c.isProtected) << c.label;
-    EXPECT_EQ(SelectForDeletion({c.path}, c.names).empty(), c.isProtected) << c.label;
+    EXPECT_EQ(matcher.FirstProtectingName(c.path) >= 0, c.isProtected) << c.label;
+    EXPECT_EQ(ReferenceFirstProtectingName(c.path, c.names) >= 0, c.isProtected) << c.label;
   }
 }
 
@@ -57,7 +57,7 @@ TEST(ProtectionMatcher, FirstProtectingNameFollowsListOrder) {
 
 TEST(ProtectionMatcher, DeletionOrderKeepsListOrderOfTheRest) {
   const Texts candidates = {u"p0-keep", u"c1", u"c2", u"p3-KEEP", u"p4-keep-keep", u"c5", u"c6"};
-  EXPECT_EQ(SelectForDeletion(candidates, {u"keep", u"Keep"}), (Texts{u"c1", u"c2", u"c5", u"c6"}));
+  EXPECT_EQ(MatcherSelectForDeletion(candidates, {u"keep", u"Keep"}), (Texts{u"c1", u"c2", u"c5", u"c6"}));
 }
 
 // Random texts over a small alphabet, so that names occur in paths often and overlap in every
@@ -82,7 +82,7 @@ TEST(ProtectionMatcher, AgreesWithThePlainLoopOnRandomInputs) {
     for (auto& name : names) name = RandomText(rng, round % 2 ? 4 : 9);
     if (round % 7 == 0 && !names.empty()) names[rng() % names.size()].clear();
     for (auto& path : candidates) path = RandomText(rng, 24);
-    ASSERT_EQ(SelectForDeletion(candidates, names), ReferenceSelectForDeletion(candidates, names)) << "round " << round;
+    ASSERT_EQ(MatcherSelectForDeletion(candidates, names), ReferenceSelectForDeletion(candidates, names)) << "round " << round;
     const CProtectionMatcher matcher(names);
     for (const auto& path : candidates) {
       ASSERT_EQ(matcher.FirstProtectingName(path), ReferenceFirstProtectingName(path, names)) << "round " << round;

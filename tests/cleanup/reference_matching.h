@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "cleanup/protection_matcher.h"
+
 namespace pellorin {
 
 inline std::u16string ReferenceFold(const std::u16string& text) {
@@ -43,6 +45,18 @@ inline int ReferenceFirstProtectingName(const std::u16string& candidate, const s
     if (path.find(ReferenceFold(names[j])) != std::u16string::npos) return static_cast<int>(j);
   }
   return -1;
+}
+
+// What the pass keeps for deletion with the automaton: every candidate in which no name occurs,
+// in list order. Compared with ReferenceSelectForDeletion by the tests, the fuzzer and the benchmark.
+inline std::vector<std::u16string> MatcherSelectForDeletion(const std::vector<std::u16string>& candidates,
+                                                            const std::vector<std::u16string>& names) {
+  std::vector<std::u16string> doomed;
+  const CProtectionMatcher matcher(names);
+  for (const std::u16string& path : candidates) {
+    if (matcher.FirstProtectingName(path) < 0) doomed.push_back(path);
+  }
+  return doomed;
 }
 
 }  // namespace pellorin

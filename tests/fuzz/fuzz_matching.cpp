@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::u16string> names(texts.begin(), texts.begin() + static_cast<std::ptrdiff_t>(split));
   const std::vector<std::u16string> paths(texts.begin() + static_cast<std::ptrdiff_t>(split), texts.end());
 
-  if (SelectForDeletion(paths, names) != ReferenceSelectForDeletion(paths, names)) std::abort();
+  if (MatcherSelectForDeletion(paths, names) != ReferenceSelectForDeletion(paths, names)) std::abort();
   const CProtectionMatcher matcher(names);
   for (const std::u16string& path : paths) {
     if (matcher.FirstProtectingName(path) != ReferenceFirstProtectingName(path, names)) std::abort();

@@ -41,4 +41,17 @@ class CTempFolder {
   std::filesystem::path path_;
 };
 
+// A path the system answers for with "cannot tell", not "not there": a name Windows cannot
+// take (a wildcard), natively a symbolic link to itself.
+inline std::u16string UnreachablePathIn(const std::filesystem::path& folder) {
+#ifdef _WIN32
+  return (folder / "a*b").u16string();
+#else
+  const std::filesystem::path loop = folder / "loop";
+  std::error_code error;
+  std::filesystem::create_symlink(loop, loop, error);
+  return loop.u16string();
+#endif
+}
+
 }  // namespace pellorin

@@ -386,6 +386,9 @@ TEST(LocateTaskList, FalseWithoutKeyOrFolderAndSaysWhy) {
        ERegistryTextState::UnknownVariable},
       {"refused", true, true, folder, Unreadable, ETaskListReason::DataFolderQueryFailed,
        ERegistryTextState::QueryFailed},
+      // The system would not say whether the folder is there.
+      {"unreachable folder", true, true, UnreachablePathIn(dir.path()), Unreadable,
+       ETaskListReason::DataFolderUnreachable},
   };
   for (const SCase& c : cases) {
     CFakeRegistry registry;
