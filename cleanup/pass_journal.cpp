@@ -58,6 +58,19 @@ std::optional<std::int64_t> ErrorOf(const SRemoveResult& result) {
 // One JSON item of a `planned` record's files, as long as it is written.
 std::size_t ItemBytes(const SFileToDelete& file) { return Utf8Json(RecordToJson(file)).size(); }
 
+// The files of `record` cut to the first ones whose line stays within kPlannedRecordBytes (at
+// least one), measured item by item: for names long enough that a whole record would not fit.
+void KeepWhatFits(SPlannedRecord& record, std::size_t emptyBytes) {
+  std::size_t bytes = emptyBytes, kept = 0;
+  for (const SFileToDelete& file : record.files) {
+    const std::size_t more = ItemBytes(file) + (kept == 0 ? 0 : 1);
+    if (kept != 0 && bytes + more > kPlannedRecordBytes) break;
+    bytes += more;
+    ++kept;
+  }
+  record.files.resize(kept);
+}
+
 }  // namespace
 
 std::optional<std::u16string> PurgeletJournalFolder() {
@@ -81,11 +94,12 @@ SRecordHead CPassRecorder::Head() {
   return {now, clock_.UtcOffsetAt(now), passId_, {}};
 }
 
-const std::vector<std::u16string>& CPassRecorder::NamesToDelete(const SCleanupPlan& plan) {
+const std::vector<const std::u16string*>& CPassRecorder::NamesToDelete(const SCleanupPlan& plan) {
   if (!namesKnown_) {
     namesKnown_ = true;
+    namesToDelete_.reserve(plan.deleteOrder.size());
     for (const SPlannedEntry& e : plan.entries) {
-      if (e.fate == EEntryFate::Delete) namesToDelete_.push_back(e.name);
+      if (e.fate == EEntryFate::Delete) namesToDelete_.push_back(&e.name);
     }
   }
   return namesToDelete_;
@@ -121,26 +135,30 @@ void CPassRecorder::Decision(const SCleanupPlan& plan) noexcept {
   if (journal_ == nullptr || !plan.taskList) return;
   try {
     // The planned records first, to know how many files they leave out.
-    const std::vector<std::u16string>& names = NamesToDelete(plan);
+    const std::vector<const std::u16string*>& names = NamesToDelete(plan);
     const std::size_t count = std::min(names.size(), plan.deleteSizes.size());
     std::vector<std::string> planned;
     std::size_t plannedBytes = 0, listed = 0;
     while (listed < count) {
       SPlannedRecord record;
       record.first = listed;
-      const std::size_t emptyBytes = JournalLine(Head(), record).size();
-      std::size_t bytes = emptyBytes;
-      for (std::size_t i = listed; i < count && record.files.size() < kPlannedFilesPerRecord; ++i) {
-        SFileToDelete file{names[i], plan.deleteSizes[i]};
-        const std::size_t more = ItemBytes(file) + (record.files.empty() ? 0 : 1);
-        if (!record.files.empty() && bytes + more > kPlannedRecordBytes) break;
-        bytes += more;
-        record.files.push_back(std::move(file));
+      const std::size_t end = std::min(count, listed + kPlannedFilesPerRecord);
+      record.files.reserve(end - listed);
+      for (std::size_t i = listed; i < end; ++i) record.files.push_back({*names[i], plan.deleteSizes[i]});
+      // A line is its empty record plus each item and a comma between two, so a whole record
+      // that fits is what taking files one by one while they fit would give; only one that
+      // does not is measured item by item.
+      std::string line = JournalLine(Head(), record);
+      if (line.size() > kPlannedRecordBytes) {
+        SPlannedRecord empty;
+        empty.first = listed;
+        KeepWhatFits(record, JournalLine(Head(), empty).size());
+        line = JournalLine(Head(), record);
       }
-      if (plannedBytes + bytes + 1 > kPlannedBytesPerPass) break;
-      plannedBytes += bytes + 1;
+      if (plannedBytes + line.size() + 1 > kPlannedBytesPerPass) break;
+      plannedBytes += line.size() + 1;
       listed += record.files.size();
-      planned.push_back(JournalLine(Head(), record));
+      planned.push_back(std::move(line));
     }
     SDecisionRecord decision = DecisionRecordOf(plan);
     if (listed < plan.deleteOrder.size()) decision.unlisted = plan.deleteOrder.size() - listed;
@@ -159,15 +177,16 @@ void CPassRecorder::Decision(const SCleanupPlan& plan) noexcept {
 }
 
 void CPassRecorder::Deletion(const SCleanupPlan& plan, std::size_t index, const SDeletionResult& result) noexcept {
-  const std::vector<std::u16string>& names = NamesToDelete(plan);
-  if (journal_ == nullptr || index >= names.size() || index >= plan.deleteSizes.size()) return;
-  if (unrecorded_ != 0) {
-    ++unrecorded_;
-    return;
-  }
+  if (journal_ == nullptr) return;
   try {
+    const std::vector<const std::u16string*>& names = NamesToDelete(plan);
+    if (index >= names.size() || index >= plan.deleteSizes.size()) return;
+    if (unrecorded_ != 0) {
+      ++unrecorded_;
+      return;
+    }
     SDeletionRecord r;
-    r.name = names[index];
+    r.name = *names[index];
     r.size = plan.deleteSizes[index];
     r.outcome = DeletionOutcomeName(result.outcome);
     r.error = ErrorOf(result.deletion);

@@ -78,8 +78,9 @@ class CPassRecorder {
 
  private:
   SRecordHead Head();
-  // The name in TempDir of each file to delete, in deletion order.
-  const std::vector<std::u16string>& NamesToDelete(const SCleanupPlan& plan);
+  // The name in TempDir of each file to delete, in deletion order: the plan's own, which
+  // outlives the recorder's use of it.
+  const std::vector<const std::u16string*>& NamesToDelete(const SCleanupPlan& plan);
   // Gathers one record into the block, which goes when it is due.
   void Write(const std::string& line);
   // Writes the block gathered so far, after the head where it starts a new file.
@@ -93,7 +94,7 @@ class CPassRecorder {
   // starts gets again first.
   std::string head_;
   CRecordBlock block_;
-  std::vector<std::u16string> namesToDelete_;
+  std::vector<const std::u16string*> namesToDelete_;
   bool namesKnown_ = false;
   std::size_t deletionBytes_ = 0;
   std::uint64_t unrecorded_ = 0;  // deletion calls past kDeletionBytesPerPass
