@@ -88,10 +88,11 @@ std::unique_ptr<IPassJournal> OpenPassJournal(std::optional<std::u16string> fold
   return std::make_unique<CFileJournal>(std::move(*folder));
 }
 
-SRecordHead CPassRecorder::Head() {
-  const std::int64_t now = clock_.Now();
-  if (passId_.empty()) passId_ = std::to_string(now) + "-" + std::to_string(processId_);
-  return {now, clock_.UtcOffsetAt(now), passId_, {}};
+SRecordHead CPassRecorder::Head() { return HeadAt(clock_.Now()); }
+
+SRecordHead CPassRecorder::HeadAt(std::int64_t time) {
+  if (passId_.empty()) passId_ = std::to_string(time) + "-" + std::to_string(processId_);
+  return {time, clock_.UtcOffsetAt(time), passId_, {}};
 }
 
 const std::vector<const std::u16string*>& CPassRecorder::NamesToDelete(const SCleanupPlan& plan) {
@@ -109,6 +110,40 @@ void CPassRecorder::Write(const std::string& line) {
   if (block_.Add(line, clock_.SteadyMilliseconds())) Flush();
 }
 
+void CPassRecorder::WritePending() {
+  for (SDeletionCall& call : pending_) {
+    if (unrecorded_ != 0) {
+      ++unrecorded_;
+      continue;
+    }
+    SDeletionRecord r;
+    r.name = std::move(call.name);
+    r.size = call.size;
+    r.outcome = DeletionOutcomeName(call.outcome);
+    r.error = call.error;
+    r.scheduleError = call.scheduleError;
+    std::string line = JournalLine(HeadAt(call.time), r);
+    if (deletionBytes_ + line.size() + 1 > kDeletionBytesPerPass) {
+      unrecorded_ = 1;
+      line = JournalLine(HeadAt(call.time), SUnrecordedRecord{call.index});
+    } else {
+      deletionBytes_ += line.size() + 1;
+    }
+    if (block_.Add(line, call.steadyAt)) Flush();
+  }
+  pending_.clear();
+}
+
+void CPassRecorder::WriteEverything() noexcept {
+  try {
+    WritePending();
+  } catch (...) {
+    // Out of memory while making the text: what was made still goes.
+  }
+  pending_.clear();
+  Flush();
+}
+
 void CPassRecorder::Flush() noexcept {
   if (block_.Empty()) return;
   try {
@@ -123,7 +158,7 @@ void CPassRecorder::Pass(const SCleanupPlan& plan) noexcept {
   if (journal_ == nullptr) return;
   try {
     const std::string line = JournalLine(Head(), PassRecordOf(plan));
-    Flush();
+    WriteEverything();
     block_.Add(line, clock_.SteadyMilliseconds());
     Flush();
     head_ += line + "\n";
@@ -166,7 +201,7 @@ void CPassRecorder::Decision(const SCleanupPlan& plan) noexcept {
     // One append for the decision and its planned records, whatever their size: they are on
     // disk before the first deletion, and a new file that they start begins with the pass line
     // and then the decision, never with the decision twice.
-    Flush();
+    WriteEverything();
     const std::int64_t now = clock_.SteadyMilliseconds();
     block_.Add(line, now);
     for (const std::string& p : planned) block_.Add(p, now);
@@ -185,22 +220,20 @@ void CPassRecorder::Deletion(const SCleanupPlan& plan, std::size_t index, const 
       ++unrecorded_;
       return;
     }
-    SDeletionRecord r;
-    r.name = *names[index];
-    r.size = plan.deleteSizes[index];
-    r.outcome = DeletionOutcomeName(result.outcome);
-    r.error = ErrorOf(result.deletion);
+    if (pending_.capacity() == 0) pending_.reserve(block_.Bounds().records);
+    SDeletionCall call{index, *names[index], plan.deleteSizes[index], clock_.Now(), clock_.SteadyMilliseconds(),
+                       result.outcome, ErrorOf(result.deletion), std::nullopt};
     if (result.outcome == EDeletionOutcome::Scheduled || result.outcome == EDeletionOutcome::NotScheduled) {
-      r.scheduleError = ErrorOf(result.schedule);
+      call.scheduleError = ErrorOf(result.schedule);
     }
-    const std::string line = JournalLine(Head(), r);
-    if (deletionBytes_ + line.size() + 1 > kDeletionBytesPerPass) {
-      unrecorded_ = 1;
-      Write(JournalLine(Head(), SUnrecordedRecord{index}));
-      return;
+    pending_.push_back(std::move(call));
+    // Due as a block of their lines would be by its count or its age; its bytes are known
+    // only with the text, which goes out whenever it reaches them.
+    const SBlockBounds& bounds = block_.Bounds();
+    if (pending_.size() >= bounds.records || pending_.back().steadyAt - pending_.front().steadyAt >= bounds.milliseconds) {
+      WritePending();
+      Flush();
     }
-    deletionBytes_ += line.size() + 1;
-    Write(line);
   } catch (...) {
   }
 }
@@ -218,11 +251,12 @@ void CPassRecorder::End(const SCleanupPlan& plan) noexcept {
       count.bytes += plan.deleteSizes[i];
     }
     r.lastCleanTime = plan.now;
+    WritePending();
     if (unrecorded_ != 0) r.unrecorded = unrecorded_;
     Write(JournalLine(Head(), r));
   } catch (...) {
   }
-  Flush();
+  WriteEverything();
 }
 
 }  // namespace pellorin
