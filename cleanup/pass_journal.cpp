@@ -58,6 +58,19 @@ std::optional<std::int64_t> ErrorOf(const SRemoveResult& result) {
 // One JSON item of a `planned` record's files, as long as it is written.
 std::size_t ItemBytes(const SFileToDelete& file) { return Utf8Json(RecordToJson(file)).size(); }
 
+// The files of `record` cut to the first ones whose line stays within kPlannedRecordBytes (at
+// least one), measured item by item: for names long enough that a whole record would not fit.
+void KeepWhatFits(SPlannedRecord& record, std::size_t emptyBytes) {
+  std::size_t bytes = emptyBytes, kept = 0;
+  for (const SFileToDelete& file : record.files) {
+    const std::size_t more = ItemBytes(file) + (kept == 0 ? 0 : 1);
+    if (kept != 0 && bytes + more > kPlannedRecordBytes) break;
+    bytes += more;
+    ++kept;
+  }
+  record.files.resize(kept);
+}
+
 }  // namespace
 
 std::optional<std::u16string> PurgeletJournalFolder() {
@@ -75,17 +88,19 @@ std::unique_ptr<IPassJournal> OpenPassJournal(std::optional<std::u16string> fold
   return std::make_unique<CFileJournal>(std::move(*folder));
 }
 
-SRecordHead CPassRecorder::Head() {
-  const std::int64_t now = clock_.Now();
-  if (passId_.empty()) passId_ = std::to_string(now) + "-" + std::to_string(processId_);
-  return {now, clock_.UtcOffsetAt(now), passId_, {}};
+SRecordHead CPassRecorder::Head() { return HeadAt(clock_.Now()); }
+
+SRecordHead CPassRecorder::HeadAt(std::int64_t time) {
+  if (passId_.empty()) passId_ = std::to_string(time) + "-" + std::to_string(processId_);
+  return {time, clock_.UtcOffsetAt(time), passId_, {}};
 }
 
-const std::vector<std::u16string>& CPassRecorder::NamesToDelete(const SCleanupPlan& plan) {
+const std::vector<const std::u16string*>& CPassRecorder::NamesToDelete(const SCleanupPlan& plan) {
   if (!namesKnown_) {
     namesKnown_ = true;
+    namesToDelete_.reserve(plan.deleteOrder.size());
     for (const SPlannedEntry& e : plan.entries) {
-      if (e.fate == EEntryFate::Delete) namesToDelete_.push_back(e.name);
+      if (e.fate == EEntryFate::Delete) namesToDelete_.push_back(&e.name);
     }
   }
   return namesToDelete_;
@@ -93,6 +108,40 @@ const std::vector<std::u16string>& CPassRecorder::NamesToDelete(const SCleanupPl
 
 void CPassRecorder::Write(const std::string& line) {
   if (block_.Add(line, clock_.SteadyMilliseconds())) Flush();
+}
+
+void CPassRecorder::WritePending() {
+  for (SDeletionCall& call : pending_) {
+    if (unrecorded_ != 0) {
+      ++unrecorded_;
+      continue;
+    }
+    SDeletionRecord r;
+    r.name = std::move(call.name);
+    r.size = call.size;
+    r.outcome = DeletionOutcomeName(call.outcome);
+    r.error = call.error;
+    r.scheduleError = call.scheduleError;
+    std::string line = JournalLine(HeadAt(call.time), r);
+    if (deletionBytes_ + line.size() + 1 > kDeletionBytesPerPass) {
+      unrecorded_ = 1;
+      line = JournalLine(HeadAt(call.time), SUnrecordedRecord{call.index});
+    } else {
+      deletionBytes_ += line.size() + 1;
+    }
+    if (block_.Add(line, call.steadyAt)) Flush();
+  }
+  pending_.clear();
+}
+
+void CPassRecorder::WriteEverything() noexcept {
+  try {
+    WritePending();
+  } catch (...) {
+    // Out of memory while making the text: what was made still goes.
+  }
+  pending_.clear();
+  Flush();
 }
 
 void CPassRecorder::Flush() noexcept {
@@ -109,7 +158,7 @@ void CPassRecorder::Pass(const SCleanupPlan& plan) noexcept {
   if (journal_ == nullptr) return;
   try {
     const std::string line = JournalLine(Head(), PassRecordOf(plan));
-    Flush();
+    WriteEverything();
     block_.Add(line, clock_.SteadyMilliseconds());
     Flush();
     head_ += line + "\n";
@@ -121,26 +170,30 @@ void CPassRecorder::Decision(const SCleanupPlan& plan) noexcept {
   if (journal_ == nullptr || !plan.taskList) return;
   try {
     // The planned records first, to know how many files they leave out.
-    const std::vector<std::u16string>& names = NamesToDelete(plan);
+    const std::vector<const std::u16string*>& names = NamesToDelete(plan);
     const std::size_t count = std::min(names.size(), plan.deleteSizes.size());
     std::vector<std::string> planned;
     std::size_t plannedBytes = 0, listed = 0;
     while (listed < count) {
       SPlannedRecord record;
       record.first = listed;
-      const std::size_t emptyBytes = JournalLine(Head(), record).size();
-      std::size_t bytes = emptyBytes;
-      for (std::size_t i = listed; i < count && record.files.size() < kPlannedFilesPerRecord; ++i) {
-        SFileToDelete file{names[i], plan.deleteSizes[i]};
-        const std::size_t more = ItemBytes(file) + (record.files.empty() ? 0 : 1);
-        if (!record.files.empty() && bytes + more > kPlannedRecordBytes) break;
-        bytes += more;
-        record.files.push_back(std::move(file));
+      const std::size_t end = std::min(count, listed + kPlannedFilesPerRecord);
+      record.files.reserve(end - listed);
+      for (std::size_t i = listed; i < end; ++i) record.files.push_back({*names[i], plan.deleteSizes[i]});
+      // A line is its empty record plus each item and a comma between two, so a whole record
+      // that fits is what taking files one by one while they fit would give; only one that
+      // does not is measured item by item.
+      std::string line = JournalLine(Head(), record);
+      if (line.size() > kPlannedRecordBytes) {
+        SPlannedRecord empty;
+        empty.first = listed;
+        KeepWhatFits(record, JournalLine(Head(), empty).size());
+        line = JournalLine(Head(), record);
       }
-      if (plannedBytes + bytes + 1 > kPlannedBytesPerPass) break;
-      plannedBytes += bytes + 1;
+      if (plannedBytes + line.size() + 1 > kPlannedBytesPerPass) break;
+      plannedBytes += line.size() + 1;
       listed += record.files.size();
-      planned.push_back(JournalLine(Head(), record));
+      planned.push_back(std::move(line));
     }
     SDecisionRecord decision = DecisionRecordOf(plan);
     if (listed < plan.deleteOrder.size()) decision.unlisted = plan.deleteOrder.size() - listed;
@@ -148,7 +201,7 @@ void CPassRecorder::Decision(const SCleanupPlan& plan) noexcept {
     // One append for the decision and its planned records, whatever their size: they are on
     // disk before the first deletion, and a new file that they start begins with the pass line
     // and then the decision, never with the decision twice.
-    Flush();
+    WriteEverything();
     const std::int64_t now = clock_.SteadyMilliseconds();
     block_.Add(line, now);
     for (const std::string& p : planned) block_.Add(p, now);
@@ -159,29 +212,28 @@ void CPassRecorder::Decision(const SCleanupPlan& plan) noexcept {
 }
 
 void CPassRecorder::Deletion(const SCleanupPlan& plan, std::size_t index, const SDeletionResult& result) noexcept {
-  const std::vector<std::u16string>& names = NamesToDelete(plan);
-  if (journal_ == nullptr || index >= names.size() || index >= plan.deleteSizes.size()) return;
-  if (unrecorded_ != 0) {
-    ++unrecorded_;
-    return;
-  }
+  if (journal_ == nullptr) return;
   try {
-    SDeletionRecord r;
-    r.name = names[index];
-    r.size = plan.deleteSizes[index];
-    r.outcome = DeletionOutcomeName(result.outcome);
-    r.error = ErrorOf(result.deletion);
-    if (result.outcome == EDeletionOutcome::Scheduled || result.outcome == EDeletionOutcome::NotScheduled) {
-      r.scheduleError = ErrorOf(result.schedule);
-    }
-    const std::string line = JournalLine(Head(), r);
-    if (deletionBytes_ + line.size() + 1 > kDeletionBytesPerPass) {
-      unrecorded_ = 1;
-      Write(JournalLine(Head(), SUnrecordedRecord{index}));
+    const std::vector<const std::u16string*>& names = NamesToDelete(plan);
+    if (index >= names.size() || index >= plan.deleteSizes.size()) return;
+    if (unrecorded_ != 0) {
+      ++unrecorded_;
       return;
     }
-    deletionBytes_ += line.size() + 1;
-    Write(line);
+    if (pending_.capacity() == 0) pending_.reserve(block_.Bounds().records);
+    SDeletionCall call{index, *names[index], plan.deleteSizes[index], clock_.Now(), clock_.SteadyMilliseconds(),
+                       result.outcome, ErrorOf(result.deletion), std::nullopt};
+    if (result.outcome == EDeletionOutcome::Scheduled || result.outcome == EDeletionOutcome::NotScheduled) {
+      call.scheduleError = ErrorOf(result.schedule);
+    }
+    pending_.push_back(std::move(call));
+    // Due as a block of their lines would be by its count or its age; its bytes are known
+    // only with the text, which goes out whenever it reaches them.
+    const SBlockBounds& bounds = block_.Bounds();
+    if (pending_.size() >= bounds.records || pending_.back().steadyAt - pending_.front().steadyAt >= bounds.milliseconds) {
+      WritePending();
+      Flush();
+    }
   } catch (...) {
   }
 }
@@ -199,11 +251,12 @@ void CPassRecorder::End(const SCleanupPlan& plan) noexcept {
       count.bytes += plan.deleteSizes[i];
     }
     r.lastCleanTime = plan.now;
+    WritePending();
     if (unrecorded_ != 0) r.unrecorded = unrecorded_;
     Write(JournalLine(Head(), r));
   } catch (...) {
   }
-  Flush();
+  WriteEverything();
 }
 
 }  // namespace pellorin

@@ -63,7 +63,7 @@ class CPassRecorder {
  public:
   CPassRecorder(IPassJournal* journal, const IClock& clock, std::uint32_t processId, SBlockBounds bounds = {})
       : journal_(journal), clock_(clock), processId_(processId), block_(bounds) {}
-  ~CPassRecorder() { Flush(); }
+  ~CPassRecorder() { WriteEverything(); }
   CPassRecorder(const CPassRecorder&) = delete;
   CPassRecorder& operator=(const CPassRecorder&) = delete;
 
@@ -77,13 +77,34 @@ class CPassRecorder {
   void End(const SCleanupPlan& plan) noexcept;
 
  private:
+  // The head of a record made now, or of one that happened at `time`.
   SRecordHead Head();
-  // The name in TempDir of each file to delete, in deletion order.
-  const std::vector<std::u16string>& NamesToDelete(const SCleanupPlan& plan);
+  SRecordHead HeadAt(std::int64_t time);
+  // The name in TempDir of each file to delete, in deletion order: the plan's own, which
+  // outlives the recorder's use of it.
+  const std::vector<const std::u16string*>& NamesToDelete(const SCleanupPlan& plan);
   // Gathers one record into the block, which goes when it is due.
   void Write(const std::string& line);
+  // Makes the text of the deletion calls gathered so far, into the block (which goes out
+  // whenever it reaches its bytes), in their order.
+  void WritePending();
   // Writes the block gathered so far, after the head where it starts a new file.
   void Flush() noexcept;
+  // Whatever is gathered, however the pass ends.
+  void WriteEverything() noexcept;
+
+  // What one deletion call did, kept until its block is due. Its text is made then, a block at
+  // a time: made between two deletion calls, each of which goes through the system, the
+  // record's text cost three times as much under Wine as made together.
+  struct SDeletionCall {
+    std::size_t index;
+    std::u16string name;  // its own copy: the plan may be gone when the last block is made
+    std::uint64_t size;
+    std::int64_t time;            // when the call returned (the record's time)
+    std::int64_t steadyAt;        // the same on the steady clock, for the block's age
+    EDeletionOutcome outcome;
+    std::optional<std::int64_t> error, scheduleError;
+  };
 
   IPassJournal* journal_;
   const IClock& clock_;
@@ -93,7 +114,8 @@ class CPassRecorder {
   // starts gets again first.
   std::string head_;
   CRecordBlock block_;
-  std::vector<std::u16string> namesToDelete_;
+  std::vector<SDeletionCall> pending_;
+  std::vector<const std::u16string*> namesToDelete_;
   bool namesKnown_ = false;
   std::size_t deletionBytes_ = 0;
   std::uint64_t unrecorded_ = 0;  // deletion calls past kDeletionBytesPerPass

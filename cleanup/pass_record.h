@@ -177,7 +177,8 @@ constexpr auto JsonFields(const SEndRecord*) {
 template <class Record>
 std::string JournalLine(SRecordHead head, const Record& record) {
   head.event = Record::kEvent;
-  Json line = RecordToJson(head);
+  Json line = JsonObjectFor(kJsonFieldCount<SRecordHead> + kJsonFieldCount<Record>);
+  WriteJsonFields(line, head, JsonFields(static_cast<const SRecordHead*>(nullptr)));
   WriteJsonFields(line, record, JsonFields(static_cast<const Record*>(nullptr)));
   return Utf8Json(line);
 }

@@ -33,6 +33,7 @@ class CRecordBlock {
   // goes back); true when the block is now due.
   bool Add(std::string_view record, std::int64_t nowMilliseconds);
   bool Empty() const { return records_ == 0; }
+  const SBlockBounds& Bounds() const { return bounds_; }
   std::size_t Records() const { return records_; }
   // The lines so far, in order, each with its line feed.
   std::string_view Lines() const { return lines_; }

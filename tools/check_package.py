@@ -43,7 +43,7 @@ TIME32 = {"_time32", "_mktime32", "_localtime32", "_gmtime32", "_ctime32", "_dif
 TIME_PLAIN = {"time", "mktime", "localtime", "gmtime", "ctime", "difftime", "_mkgmtime", "_wctime"}
 
 # The DLLs a program may load at start, for the programs held to a list.
-START_UP_DLLS = {"purgelet.exe": {"kernel32.dll", "msvcrt.dll", "advapi32.dll"}}
+START_UP_DLLS = {"purgelet.exe": {"kernel32.dll", "msvcrt.dll"}}
 
 DLL_LINE = re.compile(r"^\s*DLL Name:\s*(\S+)", re.MULTILINE)
 IMPORT_LINE = re.compile(r"^\s*[0-9a-f]+\s+\d+\s+(\S+)\s*$")

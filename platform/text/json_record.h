@@ -160,6 +160,7 @@ struct SJsonValue<std::vector<T>> {
   static std::string Kinds() { return "arrays"; }
   static Json Write(const std::vector<T>& values) {
     Json array = Json::array();
+    array.get_ref<Json::array_t&>().reserve(values.size());
     for (const T& value : values) array.push_back(SJsonValue<T>::Write(value));
     return array;
   }
@@ -243,12 +244,24 @@ bool ReadJsonFields(const Json& object, R& record, const Fields& fields, const s
   return ok;
 }
 
+// How many members a record of type T has at most.
+template <class T>
+inline constexpr std::size_t kJsonFieldCount = std::tuple_size_v<decltype(JsonFields(static_cast<const T*>(nullptr)))>;
+
+// An empty object with room for `members` members, so that writing them moves none: a journal
+// writes thousands of records a pass.
+inline Json JsonObjectFor(std::size_t members) {
+  Json object = Json::object();
+  object.get_ref<Json::object_t&>().reserve(members);
+  return object;
+}
+
 template <JsonRecord T>
 struct SJsonValue<T> {
   static std::string Kind() { return "an object"; }
   static std::string Kinds() { return "objects"; }
   static Json Write(const T& record) {
-    Json object = Json::object();
+    Json object = JsonObjectFor(kJsonFieldCount<T>);
     WriteJsonFields(object, record, JsonFields(static_cast<const T*>(nullptr)));
     return object;
   }

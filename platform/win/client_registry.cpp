@@ -18,7 +18,7 @@ class CClientKey final : public IClientKey {
     DWORD size = sizeof buffer;
     // A value longer than 8 bytes fails with ERROR_MORE_DATA and leaves the buffer's contents
     // undefined; any failed query must read as "never cleaned", not as stray bytes.
-    if (RegQueryValueExW(key_.get(), W(name), nullptr, nullptr, buffer, &size) != ERROR_SUCCESS) return 0;
+    if (QueryValue(key_.get(), W(name), nullptr, buffer, &size) != ERROR_SUCCESS) return 0;
     std::uint64_t value = 0;
     for (int i = 7; i >= 0; --i) value = (value << 8) | buffer[i];
     return value;
@@ -27,7 +27,7 @@ class CClientKey final : public IClientKey {
   void WriteQword(const char16_t* name, std::uint64_t value) override {
     unsigned char buffer[8];
     for (int i = 0; i < 8; ++i) buffer[i] = static_cast<unsigned char>(value >> (8 * i));
-    RegSetValueExW(key_.get(), W(name), 0, REG_QWORD, buffer, sizeof buffer);
+    SetValue(key_.get(), W(name), REG_QWORD, buffer, sizeof buffer);
   }
 
   SRegistryText ReadText(const char16_t* name, std::size_t capacity) const override {

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/win/system_library.h"
+
 namespace pellorin {
 
 static_assert(kRegistryTypeText == REG_SZ && kRegistryTypeExpandText == REG_EXPAND_SZ);
@@ -33,9 +35,29 @@ void ExpandReferences(SRegistryText& value, std::size_t capacity) {
 
 }  // namespace
 
+LSTATUS OpenKey(HKEY root, const wchar_t* path, REGSAM access, HKEY* key) {
+  static const auto open = RegistryFunction<decltype(RegOpenKeyExW)>("RegOpenKeyExW");
+  return open != nullptr ? open(root, path, 0, access, key) : ERROR_PROC_NOT_FOUND;
+}
+
+LSTATUS QueryValue(HKEY key, const wchar_t* name, DWORD* type, BYTE* data, DWORD* size) {
+  static const auto query = RegistryFunction<decltype(RegQueryValueExW)>("RegQueryValueExW");
+  return query != nullptr ? query(key, name, nullptr, type, data, size) : ERROR_PROC_NOT_FOUND;
+}
+
+LSTATUS SetValue(HKEY key, const wchar_t* name, DWORD type, const BYTE* data, DWORD size) {
+  static const auto set = RegistryFunction<decltype(RegSetValueExW)>("RegSetValueExW");
+  return set != nullptr ? set(key, name, 0, type, data, size) : ERROR_PROC_NOT_FOUND;
+}
+
+LSTATUS CloseKey(HKEY key) {
+  static const auto close = RegistryFunction<decltype(RegCloseKey)>("RegCloseKey");
+  return close != nullptr ? close(key) : ERROR_PROC_NOT_FOUND;
+}
+
 ScopedRegistryKey OpenRegistryKey(HKEY root, const char16_t* path, REGSAM access) {
   HKEY key = nullptr;
-  if (RegOpenKeyExW(root, W(path), 0, access, &key) != ERROR_SUCCESS) return nullptr;
+  if (OpenKey(root, W(path), access, &key) != ERROR_SUCCESS) return nullptr;
   return ScopedRegistryKey(key);
 }
 
@@ -50,7 +72,7 @@ SRegistryText ReadRegistryText(HKEY key, const char16_t* name, std::size_t capac
   std::vector<unsigned char> buffer(capacity * sizeof(char16_t), 0);
   DWORD type = REG_NONE;
   DWORD size = static_cast<DWORD>(buffer.size());
-  const LSTATUS status = RegQueryValueExW(key, W(name), nullptr, &type, buffer.data(), &size);
+  const LSTATUS status = QueryValue(key, W(name), &type, buffer.data(), &size);
   if (status == ERROR_FILE_NOT_FOUND) return value;  // Missing
   const bool text = type == REG_SZ || type == REG_EXPAND_SZ;
   if (status == ERROR_MORE_DATA || (status == ERROR_SUCCESS && size > buffer.size())) {

@@ -11,8 +11,16 @@
 
 namespace pellorin {
 
+// The registry calls the programs make, each bound on its first use (RegistryFunction in
+// system_library.h), so that a program that never reads the registry does not load ADVAPI32.
+// One that cannot be bound fails with ERROR_PROC_NOT_FOUND.
+LSTATUS OpenKey(HKEY root, const wchar_t* path, REGSAM access, HKEY* key);
+LSTATUS QueryValue(HKEY key, const wchar_t* name, DWORD* type, BYTE* data, DWORD* size);
+LSTATUS SetValue(HKEY key, const wchar_t* name, DWORD type, const BYTE* data, DWORD size);
+LSTATUS CloseKey(HKEY key);
+
 struct SRegistryKeyCloser {
-  void operator()(HKEY key) const { RegCloseKey(key); }
+  void operator()(HKEY key) const { CloseKey(key); }
 };
 // An open registry key, closed when it goes; null is the invalid value.
 using ScopedRegistryKey = std::unique_ptr<std::remove_pointer_t<HKEY>, SRegistryKeyCloser>;

@@ -14,4 +14,10 @@ FARPROC SystemLibraryFunction(const wchar_t* dll, const char* function) {
   return module != nullptr ? GetProcAddress(module, function) : nullptr;
 }
 
+FARPROC RegistryLibraryFunction(const char* function) {
+  const HMODULE base = GetModuleHandleW(L"kernelbase.dll");
+  const FARPROC found = base != nullptr ? GetProcAddress(base, function) : nullptr;
+  return found != nullptr ? found : SystemLibraryFunction(L"advapi32.dll", function);
+}
+
 }  // namespace pellorin

@@ -19,4 +19,15 @@ Function* SystemFunction(const wchar_t* dll, const char* function) {
   return reinterpret_cast<Function*>(reinterpret_cast<void*>(SystemLibraryFunction(dll, function)));
 }
 
+// A registry function (RegOpenKeyExW, ...). From Windows 8 on, KERNELBASE serves them, and
+// ADVAPI32's own only forward there; every process has KERNELBASE loaded from its start, while
+// ADVAPI32 brings its imports along (about 5 ms of a pass's start under Wine). Windows 7's
+// KERNELBASE has none: there they come from the system folder's ADVAPI32. Null when neither
+// has it.
+FARPROC RegistryLibraryFunction(const char* function);
+template <typename Function>
+Function* RegistryFunction(const char* function) {
+  return reinterpret_cast<Function*>(reinterpret_cast<void*>(RegistryLibraryFunction(function)));
+}
+
 }  // namespace pellorin

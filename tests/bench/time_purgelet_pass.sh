@@ -149,6 +149,9 @@ measure_arch() {
         while read -r name command; do
           fill "$files"
           fresh_state
+          # Nothing of the set-up left to write back during the timed run: the folder's making
+          # (and the last run's deletions) would otherwise land in one run or the next by chance.
+          sync
           # shellcheck disable=SC2086 # the command's words are its arguments
           us=$(timed $command)
           left=$(find Temp -type f | wc -l)

@@ -216,6 +216,10 @@ TEST(PassJournal, PlannedRecordsAreBounded) {
       EXPECT_EQ(perRecord, (std::vector<std::size_t>{256, 256, 91}));
     } else {
       EXPECT_LT(perRecord[0], kPlannedFilesPerRecord);
+      // Full ones: one more file of the same length would have passed the bound.
+      const std::size_t item = std::string("{\"name\":\"\",\"size\":1}").size() + nameLength + 4;
+      const auto planned = world.journal.Events("planned");
+      for (std::size_t r = 0; r + 1 < planned.size(); ++r) EXPECT_GT(planned[r].size() + 1 + item, kPlannedRecordBytes) << r;
     }
   }
 }
