@@ -1,4 +1,4 @@
-// A pass writes its journal in a real folder, and purgelet-inspect history reads it back: a file
+// A pass writes its journal in a real folder, and the support tool's history command reads it back: a file
 // name that no JSON string can carry comes back exactly, and a pass far larger than the journal
 // keeps still shows its outcome, its decision and its totals.
 #include <gtest/gtest.h>
