@@ -122,7 +122,8 @@ void CPassRecorder::WritePending() {
     r.outcome = DeletionOutcomeName(call.outcome);
     r.error = call.error;
     r.scheduleError = call.scheduleError;
-    std::string line = JournalLine(HeadAt(call.time), r);
+    JournalLineObject(HeadAt(call.time), r, deletionLine_);
+    std::string line = Utf8Json(deletionLine_);
     if (deletionBytes_ + line.size() + 1 > kDeletionBytesPerPass) {
       unrecorded_ = 1;
       line = JournalLine(HeadAt(call.time), SUnrecordedRecord{call.index});
@@ -183,7 +184,8 @@ void CPassRecorder::Decision(const SCleanupPlan& plan) noexcept {
       // A line is its empty record plus each item and a comma between two, so a whole record
       // that fits is what taking files one by one while they fit would give; only one that
       // does not is measured item by item.
-      std::string line = JournalLine(Head(), record);
+      JournalLineObject(Head(), record, plannedLine_);
+      std::string line = Utf8Json(plannedLine_);
       if (line.size() > kPlannedRecordBytes) {
         SPlannedRecord empty;
         empty.first = listed;
