@@ -122,10 +122,13 @@ void CPassRecorder::WritePending() {
     r.outcome = DeletionOutcomeName(call.outcome);
     r.error = call.error;
     r.scheduleError = call.scheduleError;
-    std::string line = JournalLine(HeadAt(call.time), r);
+    JournalLineObject(HeadAt(call.time), r, deletionLine_);
+    std::string_view line = printer_.Print(deletionLine_);
+    std::string unrecordedLine;
     if (deletionBytes_ + line.size() + 1 > kDeletionBytesPerPass) {
       unrecorded_ = 1;
-      line = JournalLine(HeadAt(call.time), SUnrecordedRecord{call.index});
+      unrecordedLine = JournalLine(HeadAt(call.time), SUnrecordedRecord{call.index});
+      line = unrecordedLine;
     } else {
       deletionBytes_ += line.size() + 1;
     }
@@ -174,16 +177,21 @@ void CPassRecorder::Decision(const SCleanupPlan& plan) noexcept {
     const std::size_t count = std::min(names.size(), plan.deleteSizes.size());
     std::vector<std::string> planned;
     std::size_t plannedBytes = 0, listed = 0;
+    SPlannedRecord record;  // its names keep their room from one record to the next
     while (listed < count) {
-      SPlannedRecord record;
       record.first = listed;
       const std::size_t end = std::min(count, listed + kPlannedFilesPerRecord);
-      record.files.reserve(end - listed);
-      for (std::size_t i = listed; i < end; ++i) record.files.push_back({*names[i], plan.deleteSizes[i]});
+      record.files.resize(end - listed);
+      for (std::size_t i = listed; i < end; ++i) {
+        SFileToDelete& file = record.files[i - listed];
+        file.name.assign(*names[i]);
+        file.size = plan.deleteSizes[i];
+      }
       // A line is its empty record plus each item and a comma between two, so a whole record
       // that fits is what taking files one by one while they fit would give; only one that
       // does not is measured item by item.
-      std::string line = JournalLine(Head(), record);
+      JournalLineObject(Head(), record, plannedLine_);
+      std::string line(printer_.Print(plannedLine_));
       if (line.size() > kPlannedRecordBytes) {
         SPlannedRecord empty;
         empty.first = listed;

@@ -114,6 +114,9 @@ class CPassRecorder {
   // starts gets again first.
   std::string head_;
   CRecordBlock block_;
+  // The last line of each kind that a pass writes many of, made over again for the next one.
+  Json deletionLine_, plannedLine_;
+  CUtf8JsonPrinter printer_;
   std::vector<SDeletionCall> pending_;
   std::vector<const std::u16string*> namesToDelete_;
   bool namesKnown_ = false;

@@ -173,13 +173,29 @@ constexpr auto JsonFields(const SEndRecord*) {
                     Sparse("unrecorded", &SEndRecord::unrecorded)};
 }
 
-// One journal line, without its line feed: the head, with the record's event, then the record.
+// One journal line's object: the head, with the record's event, then the record. Made over
+// `line` in place when it holds the line of a record of the same shape (a pass writes thousands
+// of lines of one kind, and then allocates for none of them), afresh otherwise.
+template <class Record>
+void JournalLineObject(SRecordHead head, const Record& record, Json& line) {
+  head.event = Record::kEvent;
+  constexpr auto headFields = JsonFields(static_cast<const SRecordHead*>(nullptr));
+  constexpr auto recordFields = JsonFields(static_cast<const Record*>(nullptr));
+  std::size_t k = 0;
+  if (line.is_object() && OverwriteJsonFields(line, k, head, headFields) &&
+      OverwriteJsonFields(line, k, record, recordFields) && k == line.size()) {
+    return;
+  }
+  line = JsonObjectFor(kJsonFieldCount<SRecordHead> + kJsonFieldCount<Record>);
+  WriteJsonFields(line, head, headFields);
+  WriteJsonFields(line, record, recordFields);
+}
+
+// One journal line, without its line feed.
 template <class Record>
 std::string JournalLine(SRecordHead head, const Record& record) {
-  head.event = Record::kEvent;
-  Json line = JsonObjectFor(kJsonFieldCount<SRecordHead> + kJsonFieldCount<Record>);
-  WriteJsonFields(line, head, JsonFields(static_cast<const SRecordHead*>(nullptr)));
-  WriteJsonFields(line, record, JsonFields(static_cast<const Record*>(nullptr)));
+  Json line;
+  JournalLineObject(std::move(head), record, line);
   return Utf8Json(line);
 }
 

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/text/json_text.h"
+#include "platform/text/utf8.h"
 
 namespace pellorin {
 
@@ -69,6 +70,18 @@ struct SJsonValue;
 
 template <class T>
 concept JsonRecord = requires { JsonFields(static_cast<const T*>(nullptr)); };
+
+// `slot` made the JSON form of `value`, reusing what it holds where it can (a text's room, an
+// array's items, an object's members): the same value as Write gives, without its allocations
+// when `slot` holds a value of the same shape already.
+template <class T>
+void AssignJson(Json& slot, const T& value) {
+  if constexpr (requires { SJsonValue<T>::Assign(slot, value); }) {
+    SJsonValue<T>::Assign(slot, value);
+  } else {
+    slot = SJsonValue<T>::Write(value);
+  }
+}
 
 template <std::integral T>
   requires(!std::same_as<T, bool>)
@@ -120,6 +133,10 @@ struct SJsonValue<std::string> {
   static std::string Kind() { return "a text"; }
   static std::string Kinds() { return "texts"; }
   static Json Write(const std::string& value) { return value; }
+  static void Assign(Json& slot, const std::string& value) {
+    if (slot.is_string()) slot.get_ref<std::string&>().assign(value);
+    else slot = value;
+  }
   static bool Read(const Json& json, std::string& value, const std::string&, std::string&) {
     if (!json.is_string()) return false;
     value = json.get_ref<const std::string&>();
@@ -132,6 +149,15 @@ struct SJsonValue<std::u16string> {
   static std::string Kind() { return "a text"; }
   static std::string Kinds() { return "texts"; }
   static Json Write(const std::u16string& value) { return TextToJson(value); }
+  static void Assign(Json& slot, const std::u16string& value) {
+    if (!slot.is_string() || !IsValidUtf16(value)) {
+      slot = TextToJson(value);
+      return;
+    }
+    std::string& text = slot.get_ref<std::string&>();
+    text.clear();
+    AppendUtf8(value, text);
+  }
   static bool Read(const Json& json, std::u16string& value, const std::string&, std::string&) {
     return TextFromJson(json, value);
   }
@@ -142,6 +168,10 @@ struct SJsonValue<std::optional<T>> {
   static std::string Kind() { return SJsonValue<T>::Kind() + " or null"; }
   static std::string Kinds() { return SJsonValue<T>::Kinds() + " or null"; }
   static Json Write(const std::optional<T>& value) { return value ? SJsonValue<T>::Write(*value) : Json(nullptr); }
+  static void Assign(Json& slot, const std::optional<T>& value) {
+    if (value) AssignJson(slot, *value);
+    else slot = nullptr;
+  }
   static bool Read(const Json& json, std::optional<T>& value, const std::string& where, std::string& why) {
     if (json.is_null()) {
       value.reset();
@@ -163,6 +193,17 @@ struct SJsonValue<std::vector<T>> {
     array.get_ref<Json::array_t&>().reserve(values.size());
     for (const T& value : values) array.push_back(SJsonValue<T>::Write(value));
     return array;
+  }
+  static void Assign(Json& slot, const std::vector<T>& values) {
+    if (!slot.is_array()) {
+      slot = Write(values);
+      return;
+    }
+    Json::array_t& items = slot.get_ref<Json::array_t&>();
+    if (items.size() > values.size()) items.resize(values.size());
+    for (std::size_t i = 0; i < items.size(); ++i) AssignJson(items[i], values[i]);
+    items.reserve(values.size());
+    for (std::size_t i = items.size(); i < values.size(); ++i) items.push_back(SJsonValue<T>::Write(values[i]));
   }
   static bool Read(const Json& json, std::vector<T>& values, const std::string& where, std::string& why) {
     if (!json.is_array()) return false;
@@ -193,6 +234,36 @@ void WriteJsonFields(Json& object, const R& record, const Fields& fields) {
             ...);
       },
       fields);
+}
+
+// Writes each field of `fields` from `record` over the members of `object` from the k-th on,
+// and moves k past them. False, with the object partly written, when those members are not the
+// ones the record writes, in its order: `object` was not written from a record of this shape.
+template <class R, class Fields>
+bool OverwriteJsonFields(Json& object, std::size_t& k, const R& record, const Fields& fields) {
+  Json::object_t& members = object.get_ref<Json::object_t&>();
+  bool same = true;
+  std::apply(
+      [&](const auto&... field) {
+        (
+            [&] {
+              if (!same) return;
+              const auto& value = record.*(field.member);
+              if constexpr (requires { value.has_value(); }) {
+                if (field.use == EFieldUse::Sparse && !value.has_value()) return;
+              }
+              const auto member = members.begin() + static_cast<std::ptrdiff_t>(k);
+              if (k >= members.size() || member->first != field.name) {
+                same = false;
+                return;
+              }
+              AssignJson(member->second, value);
+              ++k;
+            }(),
+            ...);
+      },
+      fields);
+  return same;
 }
 
 // "x" or "y": the fields a record needs.
@@ -264,6 +335,14 @@ struct SJsonValue<T> {
     Json object = JsonObjectFor(kJsonFieldCount<T>);
     WriteJsonFields(object, record, JsonFields(static_cast<const T*>(nullptr)));
     return object;
+  }
+  static void Assign(Json& slot, const T& record) {
+    std::size_t k = 0;
+    if (slot.is_object() && OverwriteJsonFields(slot, k, record, JsonFields(static_cast<const T*>(nullptr))) &&
+        k == slot.size()) {
+      return;
+    }
+    slot = Write(record);
   }
   static bool Read(const Json& json, T& record, const std::string& where, std::string& why) {
     return json.is_object() && ReadJsonFields(json, record, JsonFields(static_cast<const T*>(nullptr)), where, why);

@@ -7,11 +7,11 @@ namespace pellorin {
 
 namespace {
 
-std::string Dump(const Json& value, bool ascii) {
-  // Every string in a value is valid UTF-8 (TextToJson, or the parser's checks); the handler
-  // only keeps a fault elsewhere from throwing.
-  return value.dump(-1, ' ', ascii, nlohmann::detail::error_handler_t::replace);
-}
+// Every string in a value is valid UTF-8 (TextToJson, or the parser's checks); the handler only
+// keeps a fault elsewhere from throwing.
+constexpr auto kOnInvalidUtf8 = nlohmann::detail::error_handler_t::replace;
+
+std::string Dump(const Json& value, bool ascii) { return value.dump(-1, ' ', ascii, kOnInvalidUtf8); }
 
 }  // namespace
 
@@ -47,5 +47,21 @@ bool TextFromJson(const Json& value, std::u16string& text) {
 
 std::string AsciiJson(const Json& value) { return Dump(value, true); }
 std::string Utf8Json(const Json& value) { return Dump(value, false); }
+
+// The library's own printer, the one dump() sets up for each call, kept instead; printing into it
+// as dump(-1, ' ', false, kOnInvalidUtf8) does: no indent, no escapes beyond JSON's own.
+struct CUtf8JsonPrinter::SPrinter {
+  std::string text;
+  nlohmann::detail::serializer<Json> printer{nlohmann::detail::output_adapter<char>(text), ' ', kOnInvalidUtf8};
+};
+
+CUtf8JsonPrinter::CUtf8JsonPrinter() : printer_(std::make_unique<SPrinter>()) {}
+CUtf8JsonPrinter::~CUtf8JsonPrinter() = default;
+
+std::string_view CUtf8JsonPrinter::Print(const Json& value) {
+  printer_->text.clear();
+  printer_->printer.dump(value, false, false, 0);
+  return printer_->text;
+}
 
 }  // namespace pellorin

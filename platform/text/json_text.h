@@ -10,6 +10,7 @@
 // hexadecimal digits each, gives the name back exactly.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -33,5 +34,24 @@ bool TextFromJson(const Json& value, std::u16string& text);
 std::string AsciiJson(const Json& value);
 // The journal's form: the same in UTF-8, which takes half the bytes of \uXXXX for most names.
 std::string Utf8Json(const Json& value);
+
+// Utf8Json for a writer of thousands of lines: one printer and its buffer, kept from line to
+// line. Each Utf8Json call sets up a printer of its own (its output, a 512-byte indent buffer,
+// the locale's separators) and grows a new string, which under Wine costs as much again as
+// printing a short record.
+class CUtf8JsonPrinter {
+ public:
+  CUtf8JsonPrinter();
+  ~CUtf8JsonPrinter();
+  CUtf8JsonPrinter(const CUtf8JsonPrinter&) = delete;
+  CUtf8JsonPrinter& operator=(const CUtf8JsonPrinter&) = delete;
+
+  // What Utf8Json(value) gives; valid until the next call.
+  std::string_view Print(const Json& value);
+
+ private:
+  struct SPrinter;
+  std::unique_ptr<SPrinter> printer_;
+};
 
 }  // namespace pellorin

@@ -83,7 +83,12 @@ bool AppendWellFormedUtf8(std::string_view bytes, std::u16string& out, bool repl
 
 std::string Utf16ToUtf8(std::u16string_view text) {
   std::string out;
-  out.reserve(text.size());
+  AppendUtf8(text, out);
+  return out;
+}
+
+void AppendUtf8(std::u16string_view text, std::string& out) {
+  out.reserve(out.size() + text.size());
   unsigned char bytes[4];
   for (std::size_t i = 0; i < text.size(); ++i) {
     char32_t c = text[i];
@@ -94,7 +99,6 @@ std::string Utf16ToUtf8(std::u16string_view text) {
     }
     out.append(reinterpret_cast<const char*>(bytes), EncodeUtf8(c, bytes));
   }
-  return out;
 }
 
 }  // namespace pellorin

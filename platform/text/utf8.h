@@ -45,5 +45,7 @@ bool AppendWellFormedUtf8(std::string_view bytes, std::u16string& out, bool repl
 
 // UTF-16 as UTF-8; a lone surrogate, which no UTF-8 text can hold, becomes U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);
+// The same, appended to `out`, whose room a caller that converts many texts keeps.
+void AppendUtf8(std::u16string_view text, std::string& out);
 
 }  // namespace pellorin

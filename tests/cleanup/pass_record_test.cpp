@@ -103,6 +103,56 @@ TEST(PassRecord, ALineIsTheHeadThenItsRecord) {
             "\"size\":100,\"outcome\":\"deleted\"}");
 }
 
+// A pass makes each line over the one before it of the same kind; whatever came before, the
+// line is the one made afresh.
+TEST(PassRecord, ALineMadeOverAnEarlierOneIsTheLineMadeAfresh) {
+  const auto deletion = [](std::u16string name, std::optional<std::uint64_t> size, std::optional<std::int64_t> error,
+                           std::optional<std::int64_t> scheduleError) {
+    SDeletionRecord r;
+    r.name = std::move(name);
+    r.size = size;
+    r.outcome = error ? "notScheduled" : "deleted";
+    r.error = error;
+    r.scheduleError = scheduleError;
+    return r;
+  };
+  const std::vector<SDeletionRecord> deletions = {
+      deletion(u"a.tmp", 1, std::nullopt, std::nullopt),
+      deletion(u"a much longer name than any before it.tmp", 2, std::nullopt, std::nullopt),
+      deletion(u"b.tmp", 3, 32, 5),
+      deletion(u"c.tmp", 4, std::nullopt, 5),  // the sparse fields come and go in another order
+      deletion(u"d.tmp", 5, 32, std::nullopt),
+      deletion(kLoneSurrogate, std::nullopt, std::nullopt, std::nullopt),
+      deletion(u"\u96fb.avi", 6, std::nullopt, std::nullopt),
+      deletion(kLoneSurrogate, 7, std::nullopt, std::nullopt),
+  };
+  Json line;
+  for (std::size_t i = 0; i < deletions.size(); ++i) {
+    const SRecordHead head{static_cast<std::int64_t>(i), 3600, "1-2", {}};
+    JournalLineObject(head, deletions[i], line);
+    EXPECT_EQ(Utf8Json(line), JournalLine(head, deletions[i])) << "deletion " << i;
+  }
+
+  const auto planned = [](std::optional<std::uint64_t> first, std::vector<SFileToDelete> files) {
+    SPlannedRecord r;
+    r.first = first;
+    r.files = std::move(files);
+    return r;
+  };
+  const std::vector<SPlannedRecord> records = {
+      planned(0, {{u"a.tmp", 1}, {u"b.tmp", 2}, {u"c.tmp", 3}}),
+      planned(3, {{kLoneSurrogate, 4}}),
+      planned(std::nullopt, {{u"d.tmp", 5}, {kLoneSurrogate, 6}}),
+      planned(9, {}),
+      planned(9, {{u"e.tmp", 7}, {u"f.tmp", 8}, {u"g.tmp", 9}, {u"h.tmp", 10}}),
+  };
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const SRecordHead head{static_cast<std::int64_t>(i), -18000, "1-2", {}};
+    JournalLineObject(head, records[i], line);
+    EXPECT_EQ(Utf8Json(line), JournalLine(head, records[i])) << "planned " << i;
+  }
+}
+
 }  // namespace
 
 }  // namespace pellorin
