@@ -18,6 +18,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -252,7 +253,9 @@ bool OverwriteJsonFields(Json& object, std::size_t& k, const R& record, const Fi
               if constexpr (requires { value.has_value(); }) {
                 if (field.use == EFieldUse::Sparse && !value.has_value()) return;
               }
-              const auto member = members.begin() + static_cast<std::ptrdiff_t>(k);
+              // ordered_map's operator[] takes a key, not a position.
+              auto member = members.begin();
+              if (k < members.size()) std::advance(member, k);
               if (k >= members.size() || member->first != field.name) {
                 same = false;
                 return;

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 constexpr std::int64_t kDay = 86400;
 constexpr std::int64_t kNow = 1767225600;  // 2026-01-01 00:00:00 UTC
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Has(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
 
 std::vector<std::string> LinesOf(const std::string& bytes) {
   std::vector<std::string> lines;
@@ -67,7 +67,7 @@ class JournalRoundTrip : public ::testing::Test {
 };
 
 TEST_F(JournalRoundTrip, ANameWithALoneSurrogateComesBackExactly) {
-  const std::u16string held = std::u16string(u"held") + char16_t(0xDBFF) + u".part";
+  const std::u16string held = std::u16string(u"held") + char16_t(0xDBFF) + u".incomplete";
   SFakeWorld world = DueWorld({u"old.tmp", held});
   world.remover.inUse = {u"D:\\Temp\\" + held};
   RunPass(world);
@@ -96,7 +96,7 @@ TEST_F(JournalRoundTrip, APassOfAHundredThousandDeletionsShowsItsOutcomeDecision
   std::vector<std::u16string> names;
   for (int i = 0; i < 100000; ++i) {
     const std::string digits = std::to_string(100000 + i);
-    names.push_back(u"download-" + std::u16string(digits.begin(), digits.end()) + u".part");
+    names.push_back(u"download-" + std::u16string(digits.begin(), digits.end()) + u".incomplete");
   }
   SFakeWorld world = DueWorld(names);
   // An earlier pass of 2,000 files, so that this one starts in a file it cannot fill.
