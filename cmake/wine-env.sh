@@ -6,6 +6,13 @@
 # that can run here (cmake/wine-loader.sh). WINEDEBUG and WINEDLLOVERRIDES from the caller are
 # kept (the latter after our own).
 
+# PELLORIN_WINE_SKIP=REASON ends the script at once as skipped (77), as cmake/wine-loader.sh
+# does every program: for tests that must show as skipped before anything of theirs runs.
+if [ -n "${PELLORIN_WINE_SKIP:-}" ]; then
+  echo "$(basename "$0"): skipped: $PELLORIN_WINE_SKIP" >&2
+  exit 77
+fi
+
 wine_env_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 PATH=$wine_env_dir/wine-shim:$PATH
 export WINEPREFIX=$1 HOME=$1/home
