@@ -86,11 +86,16 @@ finished=$(sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) .*/\1/p' "$resul
 failed=$(grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: [^ ]+ [.]*\*\*\*(Failed|Timeout|Exception|Not Run)' "$results/guest.log" |
          sed 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) .*/\1/')
 status=0
-case $guest in
-  124) reason="the x86 guest's time (${budget} s) ran out before this test ended" ;;
-  125) reason="the x86 guest could not start" ;;
-  *) reason='' ;;
-esac
+# The runner says when the guest has started; before that, any failure is the guest's.
+if ! grep -q '^x86-guest: guest started' "$results/guest.log"; then
+  reason="the x86 guest could not start"
+elif [ "$guest" -eq 124 ]; then
+  reason="the x86 guest's time (${budget} s) ran out before this test ended"
+elif [ "$guest" -eq 125 ]; then
+  reason="the x86 guest ended without a status"
+else
+  reason=''
+fi
 if [ -z "$reason" ]; then
   echo "x86 tests in the guest: ctest ended with $guest after $took s"
   [ "$guest" -eq 0 ] || status=1
@@ -109,7 +114,7 @@ done < <(tests_of -LE no-wine)
 if [ ${#left[@]} -gt 0 ]; then
   echo "== x86 tests the guest did not finish: ${left[*]} =="
   [ -n "$reason" ] || reason="the x86 guest did not get to this test"
-  pattern=$(printf '%s\n' "${left[@]}" | sed 's/[][.+*?^$(){}|\\]/\\&/g' | paste -sd '|')
+  pattern=$(printf '%s\n' "${left[@]}" | sed 's/[.+]/\\&/g' | paste -sd '|')  # names: [A-Za-z0-9_.+-]
   # Their fixtures would make prefixes here for nothing: left out (-FA).
   PELLORIN_WINE_SKIP=$reason ctest --preset windows-x86 -R "^($pattern)\$" -FA '.*' || status=1
 fi

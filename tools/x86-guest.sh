@@ -120,8 +120,8 @@ EOF
 # initramfs. Made again when the packages or this script change.
 prepare_boot() {
   local kernel_deb busybox_deb key
-  kernel_deb=$(ls "$cache"/debs/linux-image-*.deb 2>/dev/null | sort -V | tail -n 1)
-  busybox_deb=$(ls "$cache"/debs/busybox-static_*.deb 2>/dev/null | sort -V | tail -n 1)
+  kernel_deb=$(ls "$cache"/debs/linux-image-*.deb 2>/dev/null | sort -V | tail -n 1) || true
+  busybox_deb=$(ls "$cache"/debs/busybox-static_*.deb 2>/dev/null | sort -V | tail -n 1) || true
   [ -n "$kernel_deb" ] && [ -n "$busybox_deb" ] ||
     cannot_start "no kernel or busybox package in $cache/debs (tools/setup.sh downloads them)"
   key=$( (basename "$kernel_deb"; basename "$busybox_deb"; echo "$wanted_modules"; guest_init) | sha256sum | cut -c1-16)
