@@ -58,9 +58,14 @@ wine_make_template() {
     export WINEPREFIX=$template HOME=$template/home
     rm -rf "$template"
     mkdir -p "$HOME"
-    # Wine's servers outlive wineboot: they must not hold the lock.
-    wineboot -i >"$template.log" 2>&1 9>&- || { cat "$template.log" >&2; exit 1; }
-    # Its registry is on disk once its servers have ended; only then can it be copied.
+    # Wine's servers outlive wineboot: they must not hold the lock. The menu builder is kept
+    # out: it only writes desktop menu entries for the prefix's programs, and would be cut short.
+    WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d" wineboot -i >"$template.log" 2>&1 9>&- ||
+      { cat "$template.log" >&2; exit 1; }
+    # The registry is on disk once the servers have ended; only then can the template be copied.
+    # Left alone they idle on for 5 s, which every test of the run would wait for; ended, they
+    # write the same registry.
+    wineserver -k 9>&-
     wineserver -w 9>&-
     touch "$template/.pellorin-template"
   ) 9>"$template.lock"
