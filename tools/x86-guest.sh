@@ -252,35 +252,42 @@ wait_for() {
   done
 }
 
+# boot ACCEL SECONDS: the guest started under ACCEL within SECONDS; else why not, on stderr.
+boot() {
+  local waited=0
+  rm -f "$ctl/console.log"
+  start_qemu "$1"
+  wait_for "$ctl/started" "$2" || waited=$?
+  [ "$waited" -eq 0 ] && return 0
+  end_qemu
+  if [ "$waited" -eq 1 ]; then
+    say "$1: the guest did not start within $2 s"
+  else
+    say "$1: qemu ended before the guest started; it said:"
+    grep -v 'terminating on signal' "$ctl/qemu.log" | tail -n 5 >&2
+  fi
+  return 1
+}
+
 began=$SECONDS
 booted=''
 case $accel in
   auto | kvm)
-    if [ -w /dev/kvm ]; then
-      start_qemu kvm
-      if wait_for "$ctl/started" "$kvm_boot"; then
-        booted=kvm
-      else
-        end_qemu
-        say "KVM: the guest did not start within ${kvm_boot} s$(grep -v 'terminating on signal' "$ctl/qemu.log" 2>/dev/null | tail -n 1 | sed 's/^/ (/; s/$/)/')"
-      fi
+    if [ -r /dev/kvm ] && [ -w /dev/kvm ]; then
+      boot kvm "$kvm_boot" && booted=kvm
     else
-      say "KVM: /dev/kvm cannot be used here"
+      say "kvm: /dev/kvm cannot be used here"
     fi
     [ -n "$booted" ] || [ "$accel" = auto ] || cannot_start "KVM was asked for (PELLORIN_GUEST_ACCEL=kvm)"
     ;;
 esac
 if [ -z "$booted" ]; then
-  rm -f "$ctl/console.log"
-  start_qemu tcg
-  # Software emulation boots in well under a minute on a quiet machine.
+  # Software emulation boots in seconds on a quiet machine.
   limit=300
   [ "$timeout" -eq 0 ] || [ $((timeout - (SECONDS - began))) -ge "$limit" ] || limit=$((timeout - (SECONDS - began)))
   [ "$limit" -gt 0 ] || limit=1
-  if ! wait_for "$ctl/started" "$limit"; then
-    end_qemu
-    say "the guest did not start within $limit s; its console said:"
-    tail -n 20 "$ctl/console.log" "$ctl/qemu.log" 2>/dev/null >&2 || true
+  if ! boot tcg "$limit"; then
+    [ -s "$ctl/console.log" ] && { say "its console said:"; tail -n 20 "$ctl/console.log" >&2; }
     exit 125
   fi
   booted=tcg
