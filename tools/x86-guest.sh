@@ -8,7 +8,8 @@
 # The guest is Debian's own kernel (linux-image-amd64) under qemu, with no disk image: a small
 # initramfs (busybox and the kernel's virtio and 9p modules) mounts this machine's root file
 # system read-only over 9p, lays a layer of RAM over it so that every path can be written (and
-# every write is lost when the guest ends), gives it fresh /tmp, /run and /dev, and runs COMMAND
+# every write is lost when the guest ends), gives it fresh /tmp, /run and /dev (but for COMMAND's
+# working folder, where it lies there), and runs COMMAND
 # there in a chroot. So the guest has exactly this machine's programs (Wine, cmake, ctest, Xvfb)
 # and build trees, and changes none of this machine's files. COMMAND's output comes here as it
 # is written.
@@ -81,6 +82,7 @@ for m in $(cat /modules.order); do insmod /modules/$m.ko || fail "cannot load mo
 p9="trans=virtio,version=9p2000.L,msize=512000"
 mkdir -p /ctl /lower /ram /new
 mount -t 9p -o $p9,cache=none ctl /ctl || fail "no control share"
+. /ctl/config
 # This machine's files are read through the 9p cache: nothing changes them during the run.
 mount -t 9p -o $p9,ro,cache=loose root /lower || fail "cannot mount the root file system"
 mount -t tmpfs -o mode=755,size=95% ram /ram
@@ -97,6 +99,15 @@ mount -t tmpfs -o mode=1777 tmp /new/tmp
 mount -t tmpfs -o mode=755 run /new/run
 mkdir -p /new/run/x86-guest
 mount --bind /ctl /new/run/x86-guest
+# The command's own folder, where it lies in one of those fresh folders (a clone in /tmp): a
+# RAM layer of its own over this machine's.
+case $RUNDIR in
+  /tmp/* | /run/* | /dev/shm/*)
+    mkdir -p "/new$RUNDIR" /ram/rundir/upper /ram/rundir/work
+    mount -t overlay -o "lowerdir=/lower$RUNDIR,upperdir=/ram/rundir/upper,workdir=/ram/rundir/work" rundir "/new$RUNDIR" ||
+      fail "cannot lay a RAM layer over $RUNDIR"
+    ;;
+esac
 touch /ctl/started
 chroot /new /usr/bin/env -i /bin/bash /run/x86-guest/command </dev/null >/ctl/out 2>&1
 echo $? >/ctl/status.new
@@ -193,6 +204,7 @@ prepare_boot
 
 # ------------------------------------------------------------------ one run
 ctl=$(mktemp -d "${TMPDIR:-/tmp}/x86-guest.XXXXXX")
+printf 'RUNDIR=%q\n' "$rundir" >"$ctl/config"
 qemu_pid='' tail_pid=''
 end_qemu() {
   [ -n "$qemu_pid" ] || return 0
