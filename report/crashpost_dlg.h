@@ -31,6 +31,7 @@ class CCrashpostDlg : public CDialogBase {
   void OnDebuggerCheck();
   void OnErrorLog();
 
+  // The send sequence of "发送" and of the automatic report, at most once per run.
   void SendReport();
   void InitDebuggerCheck();
   // What PutSubject and PutBody hand over, from the controls and the command line.
@@ -45,6 +46,7 @@ class CCrashpostDlg : public CDialogBase {
   HICON m_hIcon;
   CEmailInfo m_emailInfo;
   std::wstring m_strCommandLine;
+  bool m_sendStarted = false;
 
   static const SMessageMapEntry<CCrashpostDlg> kMessageMap[];
 };
