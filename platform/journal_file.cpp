@@ -37,15 +37,18 @@ bool CJournalFile::Append(std::string_view lines, std::string_view head) {
 }
 
 bool CJournalFile::TakeLock() {
-  for (std::int64_t since = clock_.SteadyMilliseconds();;) {
+  const std::int64_t start = clock_.SteadyMilliseconds();
+  for (std::int64_t waited = 0;;) {
     const CAppendFile::ELockTry got = file_.TryLock();
     if (got != CAppendFile::ELockTry::Held) return got == CAppendFile::ELockTry::Taken;
-    if (waitLeft_ <= 0) return false;
+    if (onlyTries_) return false;
+    if (waited >= kLockWaitMilliseconds) {
+      onlyTries_ = true;
+      return false;
+    }
     waiter_.WaitMilliseconds(1);
     // At least the millisecond asked for, so that the wait ends whatever the clock says.
-    const std::int64_t now = clock_.SteadyMilliseconds();
-    waitLeft_ -= std::max<std::int64_t>(now - since, 1);
-    since = now;
+    waited = std::max(clock_.SteadyMilliseconds() - start, waited + 1);
   }
 }
 

@@ -8,8 +8,8 @@
 // file is never renamed, only emptied, so the lock every writer holds is always the lock of the
 // current file, and no writer can append to a file that has meanwhile become the older one.
 //
-// The file never stands in its writer's way. A writer waits for another's lock at most
-// kLockWaitMilliseconds in all, whatever it appends: once that is spent it only tries, and keeps
+// The file never stands in its writer's way. A writer waits for another's lock
+// kLockWaitMilliseconds at most, and once such a wait has been in vain it only tries, keeping
 // what found the lock held for the next append that gets it. A turn-over whose older file cannot
 // be made still empties the file, so that the newest lines find room.
 #pragma once
@@ -36,8 +36,10 @@ class CJournalFile {
   // `head` (whole lines written before them) goes first in the emptied file, where the bound
   // lets it.
   //
-  // While another writer holds the lock, the appends of this object wait for it, all of them
-  // together kLockWaitMilliseconds at most; after that each only tries once. Lines that do not
+  // While another writer holds the lock, an append waits for it, kLockWaitMilliseconds at most;
+  // once one has waited so long in vain, every later append of this object only tries once.
+  // Another writer holds the lock for a moment an append, so a wait in vain means a holder
+  // that does not let go: a pass then takes its own time and that one wait. Lines that do not
   // get the lock are kept (as long as all that is kept stays within the bound; later ones are
   // dropped) and go first, in the same write, with the next append that gets it, after the head
   // given with the first of them. Never is a line written without the lock: what is still kept
@@ -49,14 +51,13 @@ class CJournalFile {
   // end in part of a line, or stay full, so nothing more is written through this object.
   bool Append(std::string_view lines, std::string_view head = {});
 
-  // How long the appends of one object may wait for another writer's, in all; one append takes
-  // a moment.
+  // How long an append waits for another writer's; one append takes a moment.
   static constexpr std::int64_t kLockWaitMilliseconds = 5000;
-  // What is left of that wait.
-  std::int64_t LockWaitLeft() const { return waitLeft_; }
+  // True once an append has waited kLockWaitMilliseconds in vain: from then on appends only try.
+  bool OnlyTries() const { return onlyTries_; }
 
  private:
-  // Waits for the lock while some of the wait is left, else tries once.
+  // Waits for the lock, unless a wait was in vain before: then tries once.
   bool TakeLock();
   void Keep(std::string_view lines, std::string_view head);
   bool AppendLocked(std::string_view lines, std::string_view head);
@@ -70,7 +71,7 @@ class CJournalFile {
   CAppendFile file_;
   bool opened_ = false;  // Open was tried
   bool broken_ = false;  // a write failed, or the file could not be opened
-  std::int64_t waitLeft_ = kLockWaitMilliseconds;
+  bool onlyTries_ = false;
   // Lines that found the lock held, in order, and the head given with the first of them: the
   // head of later appends holds these lines themselves.
   std::string kept_, keptHead_;

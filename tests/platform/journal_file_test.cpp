@@ -185,10 +185,10 @@ class CWaitWaiter final : public IWaiter {
   CWaitClock& clock_;
 };
 
-// Another writer holds the lock: the appends of one journal wait for it once, all of them
-// together at most the journal's wait, and after that only try. What found the lock held is
-// kept, never written without the lock, and goes first, after the head given with the first of
-// it, with the next append that gets the lock.
+// Another writer holds the lock: an append waits for it at most the journal's wait, and once a
+// wait was in vain the later ones only try. What found the lock held is kept, never written
+// without the lock, and goes first, after the head given with the first of it, with the next
+// append that gets the lock.
 TEST(JournalFile, AWriterWaitsForTheLockOnceAndThenOnlyTries) {
   constexpr std::int64_t kWait = CJournalFile::kLockWaitMilliseconds;
   struct SStep {
@@ -211,8 +211,8 @@ TEST(JournalFile, AWriterWaitsForTheLockOnceAndThenOnlyTries) {
        {{'h'}, {'a', "a\n", "", false, kWait}, {'a', "b\n", "a\n"}, {'a', "c\n", "a\nb\n"}, {'r'},
         {'a', "d\n", "a\nb\nc\n", true}},
        "a\nb\nc\nd\n", ""},
-      {"let go during the first wait: what is left of the wait is all a later one gets", 1024, "", 100,
-       {{'h'}, {'a', "a\n", "", true, 100}, {'h'}, {'a', "b\n", "a\n", false, kWait - 100}, {'a', "c\n", "a\nb\n"},
+      {"let go during the first wait: a wait that ends with the lock leaves the next one whole", 1024, "", 100,
+       {{'h'}, {'a', "a\n", "", true, 100}, {'h'}, {'a', "b\n", "a\n", false, kWait}, {'a', "c\n", "a\nb\n"},
         {'r'}, {'a', "d\n", "a\nb\nc\n", true}},
        "a\nb\nc\nd\n", ""},
       {"kept lines turn the file over: the head of the first of them goes first", 32, "0123456789012345678901234\n",
