@@ -100,6 +100,25 @@ TEST(JournalReading, ATurnOverDuringTheReadReadsThePairAgain) {
   }
 }
 
+// A journal that turns over at every try is read kJournalReadTries times, no more, and what the
+// last try read is given, said to be no consistent pair.
+TEST(JournalReading, AJournalThatKeepsTurningOverIsReadAFewTimesAndSaidSo) {
+  const CTempFolder dir;
+  const fs::path older = dir.path() / "j.1.jsonl", current = dir.path() / "j.jsonl";
+  Write(current, Lines("A", 0, 1));
+  CJournalFile writer(current.u16string(), older.u16string(), Line("A", 0).size() + 10);
+  int n = 1, reads = 0;
+  const SJournalRead read = ReadJournal({older.u16string(), current.u16string()}, false, kHistoryHeldBytes,
+                                        [&](std::size_t file) {
+                                          if (file != 1) return;
+                                          ++reads;
+                                          ASSERT_TRUE(writer.Append(Line("A", n++)));
+                                        });
+  EXPECT_EQ(reads, kJournalReadTries);
+  EXPECT_EQ(read.rereads, kJournalReadTries - 1);
+  EXPECT_FALSE(read.consistent);
+}
+
 // A read that ends inside a line that a writer is still appending reads again, and finds it
 // whole; a file that ends so for good is read once, its last line cut.
 TEST(JournalReading, AReadThatMeetsAWriteHalfWayReadsAgain) {
