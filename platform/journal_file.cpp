@@ -89,9 +89,9 @@ bool CJournalFile::TurnOver() {
   return file_.Truncate();
 }
 
-bool CJournalFile::CopyToOlder() {
+void CJournalFile::CopyToOlder() {
   CAppendFile older;
-  if (!older.Open(olderPath_) || !older.Truncate()) return false;
+  if (!older.Open(olderPath_) || !older.Truncate()) return;
   constexpr std::size_t kChunk = 65536;
   std::string buffer;
   bool copied = true;
@@ -108,7 +108,6 @@ bool CJournalFile::CopyToOlder() {
   }
   // A part of the file would end in part of a line, and show the passes it cuts as unfinished.
   if (!copied) older.Truncate();
-  return copied;
 }
 
 }  // namespace pellorin

@@ -53,8 +53,6 @@ class CJournalFile {
 
   // How long an append waits for another writer's; one append takes a moment.
   static constexpr std::int64_t kLockWaitMilliseconds = 5000;
-  // True once an append has waited kLockWaitMilliseconds in vain: from then on appends only try.
-  bool OnlyTries() const { return onlyTries_; }
 
  private:
   // Waits for the lock, unless a wait was in vain before: then tries once.
@@ -62,7 +60,8 @@ class CJournalFile {
   void Keep(std::string_view lines, std::string_view head);
   bool AppendLocked(std::string_view lines, std::string_view head);
   bool TurnOver();
-  bool CopyToOlder();
+  // The older file a copy of this one, or empty where the copy failed part-way.
+  void CopyToOlder();
 
   std::u16string path_, olderPath_;
   std::uint64_t limit_;
@@ -71,7 +70,7 @@ class CJournalFile {
   CAppendFile file_;
   bool opened_ = false;  // Open was tried
   bool broken_ = false;  // a write failed, or the file could not be opened
-  bool onlyTries_ = false;
+  bool onlyTries_ = false;  // an append waited kLockWaitMilliseconds in vain
   // Lines that found the lock held, in order, and the head given with the first of them: the
   // head of later appends holds these lines themselves.
   std::string kept_, keptHead_;
