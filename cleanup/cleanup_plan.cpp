@@ -101,7 +101,8 @@ SCleanupPlan PlanCleanup(const SCleanupEnv& env, EPlanScope scope) {
 }
 
 EPassOutcome PassOutcomeOf(const SCleanupPlan& plan) {
-  if (plan.anotherPassRunning) return EPassOutcome::AnotherPassRunning;
+  if (plan.passLock.state == EMachineLock::HeldElsewhere) return EPassOutcome::AnotherPassRunning;
+  if (plan.passLock.state == EMachineLock::Unavailable) return EPassOutcome::PassLockUnavailable;
   if (!plan.space.low) return EPassOutcome::SpaceNotLow;
   if (!plan.keyOpened) return EPassOutcome::NoClientKey;
   if (!plan.due) return EPassOutcome::NotDue;
@@ -112,6 +113,7 @@ EPassOutcome PassOutcomeOf(const SCleanupPlan& plan) {
 const char* PassOutcomeName(EPassOutcome outcome) {
   switch (outcome) {
     case EPassOutcome::AnotherPassRunning: return "anotherPassRunning";
+    case EPassOutcome::PassLockUnavailable: return "passLockUnavailable";
     case EPassOutcome::SpaceNotLow: return "spaceNotLow";
     case EPassOutcome::NoClientKey: return "noClientKey";
     case EPassOutcome::NotDue: return "notDue";

@@ -13,6 +13,7 @@
 #include "cleanup/file_deletion.h"
 #include "cleanup/free_space.h"
 #include "cleanup/temp_scan.h"
+#include "platform/machine_lock.h"
 
 namespace pellorin {
 
@@ -92,8 +93,9 @@ struct SCleanupPlan {
   // Open from the schedule's read to the stamp, as the pass keeps it.
   std::unique_ptr<IClientKey> key;
 
-  // Another pass held the machine's pass lock: this one read nothing and did nothing.
-  bool anotherPassRunning = false;
+  // The machine's pass lock as this pass found it. Held by another pass, or not to be had at
+  // all: this one read nothing and did nothing.
+  SMachineLockState passLock;
 };
 
 // The decision: reads what the pass reads, in the pass's order. Free space first; when it is
@@ -129,7 +131,9 @@ EEntryFate FateOf(const SCleanupEnv& env, const SCleanupPlan& plan, const CProte
 
 // Where a pass stopped, or that it ran.
 enum class EPassOutcome {
-  AnotherPassRunning,  // another pass held the lock: nothing was read, deleted or written
+  AnotherPassRunning,   // another pass held the lock: nothing was read, deleted or written
+  PassLockUnavailable,  // the system would not make the lock: nothing was read, deleted or
+                        // written either, since no other pass could be kept out
   SpaceNotLow,
   NoClientKey,
   NotDue,

@@ -73,11 +73,7 @@ void KeepWhatFits(SPlannedRecord& record, std::size_t emptyBytes) {
 
 }  // namespace
 
-std::optional<std::u16string> PurgeletJournalFolder() {
-  const std::optional<std::u16string> local = LocalAppDataFolder();
-  if (!local) return std::nullopt;
-  return *local + u"\\Trumvale\\Pellorin";
-}
+std::optional<std::u16string> PurgeletJournalFolder() { return PellorinLocalDataFolder(); }
 
 bool IsJournalName(std::u16string_view name) {
   return EqualsIgnoringAsciiCase(name, kJournalFileName) || EqualsIgnoringAsciiCase(name, kOlderJournalFileName);

@@ -25,9 +25,11 @@ SPassRecord PassRecordOf(const SCleanupPlan& plan) {
     r.lastCleanTime = plan.lastCleanTime;
     r.daysSince = plan.daysSince;
   }
-  if (!plan.anotherPassRunning) {  // else not read
+  if (plan.passLock.state == EMachineLock::Held) {  // else not read
     r.tempDir = plan.space.tempDir;
     r.tempDirState = TempDirStateName(plan.space.tempDirState);
+  } else if (plan.passLock.state == EMachineLock::Unavailable) {
+    r.lockError = plan.passLock.systemError;
   }
   return r;
 }

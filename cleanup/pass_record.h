@@ -54,6 +54,9 @@ struct SPassRecord {
   std::optional<std::int64_t> cleanTimeDays, lastCleanTime, daysSince;
   std::optional<std::u16string> tempDir;
   std::optional<std::string> tempDirState;  // TempDirStateName
+  // passLockUnavailable: the system's error code for the lock it would not make. Missing
+  // otherwise.
+  std::optional<std::int64_t> lockError;
   friend bool operator==(const SPassRecord&, const SPassRecord&) = default;
 };
 constexpr auto JsonFields(const SPassRecord*) {
@@ -64,7 +67,8 @@ constexpr auto JsonFields(const SPassRecord*) {
                     Field("lastCleanTime", &SPassRecord::lastCleanTime),
                     Field("daysSince", &SPassRecord::daysSince),
                     Field("tempDir", &SPassRecord::tempDir),
-                    Field("tempDirState", &SPassRecord::tempDirState)};
+                    Field("tempDirState", &SPassRecord::tempDirState),
+                    Sparse("lockError", &SPassRecord::lockError)};
 }
 SPassRecord PassRecordOf(const SCleanupPlan& plan);
 

@@ -20,9 +20,9 @@ void RunPassOnThisMachine(bool keepJournal, const PassRunner& run) {
     const SCleanupEnv env{*settings, SystemRegistry(), SystemDiskSpace(), SystemDirectoryReader(), SystemFileRemover(),
                           names,     SystemClock(),    SystemWaiter(),    journal.get()};
     if (run) {
-      run(env, CurrentProcessId(), !lock.Held());
+      run(env, CurrentProcessId(), lock.State());
     } else {
-      RunPurgeletPass(env, CurrentProcessId(), !lock.Held());
+      RunPurgeletPass(env, CurrentProcessId(), lock.State());
     }
   });
 }

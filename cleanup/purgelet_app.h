@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "cleanup/cleanup_env.h"
+#include "platform/machine_lock.h"
 #include "platform/app/app_base.h"
 
 namespace pellorin {
@@ -16,11 +17,12 @@ inline constexpr const char16_t* kPassLockName = u"Global\\Trumvale.Pellorin.Pur
 
 // What makes the pass of RunPassOnThisMachine: RunPurgeletPass, unless the timing helper puts
 // itself between the pass and the machine's seams.
-using PassRunner = std::function<void(const SCleanupEnv& env, std::uint32_t processId, bool anotherPassRunning)>;
+using PassRunner =
+    std::function<void(const SCleanupEnv& env, std::uint32_t processId, const SMachineLockState& passLock)>;
 
 // One pass over this machine's seams, as the program makes it: the settings beside the
 // program, the client's key and task list, the real folder, under the pass lock; a pass that
-// finds the lock held only records that it did not run. Without `keepJournal` the pass leaves
+// finds the lock held, or cannot have it at all, only records that it did not run. Without `keepJournal` the pass leaves
 // no record (and keeps no file as the journal's), and `run` replaces RunPurgeletPass: both
 // only for the timing script. Never throws (RunQuietly).
 void RunPassOnThisMachine(bool keepJournal = true, const PassRunner& run = {});

@@ -23,11 +23,11 @@ void RunCleanupIfDue(const SCleanupEnv& env, SCleanupPlan& plan, CPassRecorder* 
   if (recorder != nullptr) recorder->End(plan);
 }
 
-void RunPurgeletPass(const SCleanupEnv& env, std::uint32_t processId, bool anotherPassRunning) {
+void RunPurgeletPass(const SCleanupEnv& env, std::uint32_t processId, const SMachineLockState& passLock) {
   CPassRecorder recorder(env.journal, env.clock, processId);
-  if (anotherPassRunning) {
+  if (passLock.state != EMachineLock::Held) {
     SCleanupPlan none;
-    none.anotherPassRunning = true;
+    none.passLock = passLock;
     recorder.Pass(none);
     return;
   }

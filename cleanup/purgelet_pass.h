@@ -15,9 +15,9 @@ namespace pellorin {
 void RunCleanupIfDue(const SCleanupEnv& env, SCleanupPlan& plan, CPassRecorder* recorder = nullptr);
 // Decides and acts: when the temporary folder's drive is short of space, and the last cleanup
 // is at least CleanTime days ago, cleans the folder and records the time. Leaves its record in
-// env.journal, when there is one. `processId` names the pass in the record. When another pass
-// holds the machine's pass lock, this one reads, deletes and writes nothing and only records
-// that it did not run.
-void RunPurgeletPass(const SCleanupEnv& env, std::uint32_t processId = 0, bool anotherPassRunning = false);
+// env.journal, when there is one. `processId` names the pass in the record. Unless this pass
+// holds the machine's pass lock (another pass holds it, or the system would not make it), it
+// reads, deletes and writes nothing and only records that it did not run, and why.
+void RunPurgeletPass(const SCleanupEnv& env, std::uint32_t processId = 0, const SMachineLockState& passLock = {});
 
 }  // namespace pellorin

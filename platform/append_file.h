@@ -23,10 +23,16 @@ class CAppendFile {
   bool IsOpen() const { return handle_ != kInvalidHandle; }
   void Close();
 
-  // Takes the file's exclusive lock, which every CAppendFile of the same file (in any process)
-  // respects; waits for another holder at most `waitMilliseconds`. The lock covers no byte of
-  // the file's contents, so readers are never refused. False when it was not taken.
-  bool Lock(int waitMilliseconds);
+  // Tries once, without waiting, to take the file's exclusive lock, which every CAppendFile of
+  // the same file (in any process) respects. The lock covers no byte of the file's contents, so
+  // readers are never refused. How long to go on trying is the caller's choice
+  // (platform/journal_file.h).
+  enum class ELockTry : std::uint8_t {
+    Taken,
+    Held,    // another writer holds it: a moment later it may be free
+    Failed,  // the system refused the lock itself: trying again would not change that
+  };
+  ELockTry TryLock();
   void Unlock();
 
   // Writes all of `bytes` at the end of the file in one call, wherever the file ends by now;

@@ -12,4 +12,10 @@ namespace pellorin {
 // Natively $XDG_STATE_HOME, or $HOME/.local/state.
 std::optional<std::u16string> LocalAppDataFolder();
 
+// Trumvale\Pellorin in the user's local application data folder: the product's own folder there,
+// where Purgelet keeps its journal and Crashpost a report it cannot keep beside the client's
+// error log. None when the system has no local application data folder; the folder may not be
+// there yet.
+std::optional<std::u16string> PellorinLocalDataFolder();
+
 }  // namespace pellorin

@@ -88,12 +88,21 @@ HICON CCrashpostDlg::OnQueryDragIcon() { return m_hIcon; }
 void CCrashpostDlg::OnSend() { SendReport(); }
 
 void CCrashpostDlg::SendReport() {
+  // One send per run. A module that pumps messages in Send lets a second click, a double click
+  // or Return reach this handler again while the first send is still inside it.
+  if (m_sendStarted) return;
+  m_sendStarted = true;
   // The controls stay readable until this handler returns.
   OnOK();
-  const bool handedOver = PutSubject() && PutBody() && m_emailInfo.CallMail([](IReportMail& mail) { mail.Send(1); });
-  // A support module that failed, now or before, took nothing for sure: the user's description
-  // goes to a file rather than nowhere. The dialog closes all the same.
-  if (!handedOver && m_emailInfo.SupportModuleFailed()) KeepUnsentReport(SubjectText(), BodyText());
+  // Without a support module there is nobody to hand the report to, and nothing to keep it from.
+  if (m_emailInfo.Mail() == nullptr && !m_emailInfo.SupportModuleFailed()) return;
+  // On disk before the module has it: a module that faults, hangs or ends the process inside a
+  // call takes nothing of the user's with it. The report counts as handed over once Send
+  // returns, whatever it returns; in every other case the file stays.
+  const std::u16string kept = KeepUnsentReport(SubjectText(), BodyText());
+  if (PutSubject() && PutBody() && m_emailInfo.CallMail([](IReportMail& mail) { mail.Send(1); })) {
+    DiscardUnsentReport(kept);
+  }
 }
 
 std::u16string CCrashpostDlg::SubjectText() const {

@@ -31,6 +31,10 @@ class CCrashpostDlg : public CDialogBase {
   void OnDebuggerCheck();
   void OnErrorLog();
 
+  // The send sequence of "发送" and of the automatic report, at most once per run: a send that
+  // comes while one runs (the module pumps messages in Send) does nothing. When there is a
+  // support module, or one that failed, the report is kept on disk (KeepUnsentReport) before
+  // the module gets any of it, and removed once Send returns, whatever it returns.
   void SendReport();
   void InitDebuggerCheck();
   // What PutSubject and PutBody hand over, from the controls and the command line.
@@ -45,6 +49,7 @@ class CCrashpostDlg : public CDialogBase {
   HICON m_hIcon;
   CEmailInfo m_emailInfo;
   std::wstring m_strCommandLine;
+  bool m_sendStarted = false;
 
   static const SMessageMapEntry<CCrashpostDlg> kMessageMap[];
 };

@@ -5,155 +5,159 @@
 #include <malloc.h>  // _resetstkoflw
 
 #include <cfenv>
-#include <cstdint>
 
 namespace pellorin {
 
-// mingw-w64's GCC has no __try/__except, so a fault is caught the way the compiler would have
-// done it by hand. Before the call the guard marks where to come back to (__builtin_setjmp,
-// GCC's own non-local jump, the one its SJLJ exceptions use). A vectored exception handler that
-// sees a fault while a guard is active on the faulting thread does not let the exception travel
-// on: it points the thread at ResumeAfterFault, which jumps back to the mark, and RunGuarded
-// returns kFaulted.
+// mingw-w64's GCC has no __try/__except, so the guard puts a frame-based handler around the
+// call by hand, in the form the system's dispatcher asks every frame of the stack:
+// - x64 finds a frame's handler in the unwind data of its code. CallInGuardFrame below is a few
+//   instructions of assembly whose unwind data names TakeWhatReachedTheGuard.
+// - x86 keeps a chain of handler records on the stack, its head at fs:0. RunGuarded pushes a
+//   record of its own around the call.
+// The dispatcher asks the frames from the innermost outwards, so every handler of the module's
+// own (its __except, its catch, a system function's own, such as IsBadReadPtr's, or a guard of
+// ours further in) sees the exception first. What reaches the guard's frame is what nothing
+// inside the call took: the call has failed, whatever the code.
 //
-// Not RtlCaptureContext: on x86 it describes the frame of its caller's caller, as if the caller
-// had already returned (measured under Wine: the saved instruction pointer was in RunGuarded's
-// caller), so coming back to it would skip RunGuarded altogether.
+// Coming back: before the call the guard marks its place (__builtin_setjmp, GCC's own non-local
+// jump); the handler jumps back to the mark, from inside the dispatcher, and RunGuarded reports
+// the call as failed.
+//
+// The frames between the guard and the exception are abandoned, not unwound: the handler never
+// calls RtlUnwind, as __except would. Unwinding would run the module's cleanup code (its
+// __finally blocks, its destructors) after its fault, on the state the fault left, and running
+// the module's code after its fault is what the guard is there to prevent: the module is not
+// called again either, nor released, nor unloaded. A fault inside such a cleanup would moreover
+// be an exception inside the unwind, which the guard would have to untangle. So:
+// - The module's locks stay held, by this thread. Critical sections are recursive, so when
+//   Crashpost takes the same lock later (the process heap's, say) it gets it instead of waiting
+//   forever; what the lock guarded may be half-changed, which is the reason nothing of the module
+//   is touched again.
+// - Our own frames between the guard and the module are abandoned too: the callables that go
+//   through the guard own nothing that needs destroying.
+// - The abandoned stack is below the stack pointer again and is reused.
+//
+// No vectored handler: one acts before any handler of the module's, and so seized what the
+// module meant to handle itself (a module probing memory under its own __except failed its
+// call). Everything it could see reaches a frame handler as well, a stack overflow included
+// (measured under Wine, x64 and x86: the dispatcher runs on what the guard page left, and the
+// frame walk back to the guard fits there). What neither can take is an exception the
+// dispatcher cannot carry to the guard's frame, and for that the report is on disk before the
+// call (CCrashpostDlg::SendReport).
 //
 // Why the calling thread and not a worker: the module keeps running on the thread it has
 // always run on (a module may create windows, or keep per-thread state, in one call and use
 // them in the next), the dialog's thread never waits on another one, and the module's C++
 // runtime keeps its per-thread exception state on the one thread it knows.
-//
-// Why a vectored handler: it is the one handler a module cannot replace (the unhandled-
-// exception filter is one per process, and a crash-reporting module may well set its own), it
-// needs no assembly for the frame-based handlers of either architecture, and it is called with
-// the faulting thread's full context on both x86 and x64.
-//
-// What the fault leaves behind:
-// - The stack between RunGuarded and the fault is abandoned, not unwound: no destructor or
-//   cleanup of the module runs, because running the module's code after its fault is exactly
-//   what must not happen. Its memory is below the stack pointer again and is reused.
-// - Locks the module held stay held by this thread. Critical sections are recursive, so when
-//   Crashpost takes the same lock later (the process heap's, say) it gets it instead of waiting
-//   forever; what the lock guarded may be half-changed, which is the reason nothing of the
-//   module is touched again.
-// - On x86 the chain of frame-based handlers (fs:[0]) may still name records of the abandoned
-//   frames; RunGuarded puts it back as it was before the call.
-// - A stack overflow used up the guard page at the end of the stack; _resetstkoflw puts it
-//   back, so that a later overflow is caught again instead of ending the process.
-// - The floating-point control words (rounding, precision, masked exceptions) go back to what
-//   they were before the call, whatever the module set.
-//
-// The price of seeing faults first: the handler runs before any __except of the module's own,
-// so a module that provokes a fault on purpose and handles it itself (probing memory, say)
-// fails the call too.
 
 namespace {
 
 struct SGuardFrame {
-  // The stack ResumeAfterFault runs on: a little room inside RunGuarded's own frame, whatever the
-  // fault left of the stack below it (after a stack overflow, nothing). First in the frame, so
-  // that it grows away from the rest.
-  unsigned char resumeStack[512];
+#if defined(__i386__)
+  // First, so that the handler, which is given the record, finds the frame at the same address.
+  EXCEPTION_REGISTRATION_RECORD record;
+#endif
   void* jump[5] = {};  // __builtin_setjmp's buffer
+  EXCEPTION_REGISTRATION_RECORD* exceptionList = nullptr;  // the chain before the call
   std::fenv_t floatingPoint{};
-  void* exceptionList = nullptr;
-  SGuardFrame* outer = nullptr;
-  volatile LONG faultCode = 0;  // set by the handler
+  volatile DWORD code = 0;  // set by the handler
 };
 
-DWORD g_frameSlot = TLS_OUT_OF_INDEXES;
-INIT_ONCE g_installed = INIT_ONCE_STATIC_INIT;
-
-// The faults of the processor: what a module does when it goes wrong. Exceptions raised on
-// purpose (C++ throws, breakpoints, the debugger's) go their own way.
-bool IsFault(DWORD code) {
-  switch (code) {
-    case EXCEPTION_ACCESS_VIOLATION:
-    case EXCEPTION_IN_PAGE_ERROR:
-    case EXCEPTION_ILLEGAL_INSTRUCTION:
-    case EXCEPTION_PRIV_INSTRUCTION:
-    case EXCEPTION_STACK_OVERFLOW:
-    case EXCEPTION_INT_DIVIDE_BY_ZERO:
-    case EXCEPTION_INT_OVERFLOW:
-    case EXCEPTION_ARRAY_BOUNDS_EXCEEDED:
-    case EXCEPTION_DATATYPE_MISALIGNMENT:
-    case EXCEPTION_FLT_DENORMAL_OPERAND:
-    case EXCEPTION_FLT_DIVIDE_BY_ZERO:
-    case EXCEPTION_FLT_INEXACT_RESULT:
-    case EXCEPTION_FLT_INVALID_OPERATION:
-    case EXCEPTION_FLT_OVERFLOW:
-    case EXCEPTION_FLT_STACK_CHECK:
-    case EXCEPTION_FLT_UNDERFLOW:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// The head of the thread's chain of frame-based handlers, the first word of the thread's
-// information block at fs:0. Only x86 keeps one; x64 finds its handlers through the unwind
-// tables of the code.
-void* ExceptionList() {
-  void* list = nullptr;
-#if defined(__i386__)
+// The head of the thread's chain of handler records, the first word of the thread's
+// information block (fs:0 on x86, gs:0 on x64). x64 finds its handlers in the unwind data of the
+// code and the system leaves the chain alone, but Wine's dispatcher links records there on x64
+// too: measured, two jumps back over them and the third exception hung. The records the jump
+// back abandons leave the chain with their frames.
+EXCEPTION_REGISTRATION_RECORD* ExceptionList() {
+  EXCEPTION_REGISTRATION_RECORD* list = nullptr;
+#if defined(__x86_64__)
+  asm volatile("movq %%gs:0, %0" : "=r"(list));
+#else
   asm volatile("movl %%fs:0, %0" : "=r"(list));
 #endif
   return list;
 }
-void SetExceptionList([[maybe_unused]] void* list) {
-#if defined(__i386__)
+void SetExceptionList(EXCEPTION_REGISTRATION_RECORD* list) {
+#if defined(__x86_64__)
+  asm volatile("movq %0, %%gs:0" : : "r"(list) : "memory");
+#else
   asm volatile("movl %0, %%fs:0" : : "r"(list) : "memory");
 #endif
 }
 
-[[noreturn]] void ResumeAfterFault() {
-  auto* frame = static_cast<SGuardFrame*>(TlsGetValue(g_frameSlot));
+// Back to the mark, with the code of what reached the guard.
+[[noreturn]] void ReturnToMark(SGuardFrame* frame, DWORD code) {
+  frame->code = code;
   __builtin_longjmp(frame->jump, 1);
 }
 
-// The thread goes on at ResumeAfterFault, on the frame's own little stack, as if it had just
-// been called there. The other registers do not matter: the jump back sets what RunGuarded needs.
-void PointAtResume(CONTEXT* context, SGuardFrame* frame) {
-  const auto top = reinterpret_cast<std::uintptr_t>(frame->resumeStack + sizeof frame->resumeStack) & ~std::uintptr_t{15};
+}  // namespace
+
 #if defined(__x86_64__)
-  // At a function's entry the stack is 8 past a multiple of 16 (the return address), with 32
-  // bytes above that the callee may use for its register arguments.
-  context->Rsp = top - 40;
-  context->Rip = reinterpret_cast<DWORD64>(&ResumeAfterFault);
-#else
-  context->Esp = top - 4;  // where the return address would be
-  context->Eip = reinterpret_cast<DWORD>(&ResumeAfterFault);
-#endif
-  // The module may have faulted in the middle of a string instruction that counts downwards;
-  // every function expects the direction flag clear.
-  context->EFlags &= ~DWORD{0x400};
+
+extern "C" {
+// Calls call(argument) in a frame whose unwind data names TakeWhatReachedTheGuard; `frame` is
+// kept at 32 bytes above the frame's stack pointer, where the handler finds it.
+void pellorin_CallInGuardFrame(void (*call)(void*), void* argument, SGuardFrame* frame);
+
+// Asked by the dispatcher, with the frame's stack pointer as `establisherFrame`, for whatever
+// nothing further in took. Only for dispatching: the unwind data does not ask it to unwind.
+EXCEPTION_DISPOSITION pellorin_TakeWhatReachedTheGuard(EXCEPTION_RECORD* record, void* establisherFrame, CONTEXT*,
+                                                       void*) {
+  if (IS_UNWINDING(record->ExceptionFlags)) return ExceptionContinueSearch;
+  ReturnToMark(*reinterpret_cast<SGuardFrame**>(static_cast<char*>(establisherFrame) + 32), record->ExceptionCode);
+}
 }
 
-LONG CALLBACK TakeFaultOfGuardedCall(EXCEPTION_POINTERS* info) {
-  // TlsGetValue clears the thread's last error; an exception the handler passes on must find
-  // it as it was.
-  const DWORD lastError = GetLastError();
-  auto* frame = static_cast<SGuardFrame*>(TlsGetValue(g_frameSlot));
-  SetLastError(lastError);
-  // A fault on another thread, or outside any guarded call, is none of ours.
-  if (frame == nullptr || !IsFault(info->ExceptionRecord->ExceptionCode)) return EXCEPTION_CONTINUE_SEARCH;
-  frame->faultCode = static_cast<LONG>(info->ExceptionRecord->ExceptionCode);
-  PointAtResume(info->ContextRecord, frame);
-  return EXCEPTION_CONTINUE_EXECUTION;
+// 40 bytes of frame: the 32 the callee may use for its register arguments, and the guard frame's
+// address; with the return address that keeps the stack 16-aligned at the call. The nop keeps the
+// return address off the epilogue: the dispatcher takes an address on an `add rsp; ret` for one
+// inside the epilogue, and asks no handler there.
+asm(R"(
+    .text
+    .p2align 4
+    .globl pellorin_CallInGuardFrame
+    .def pellorin_CallInGuardFrame; .scl 2; .type 32; .endef
+    .seh_proc pellorin_CallInGuardFrame
+pellorin_CallInGuardFrame:
+    subq $40, %rsp
+    .seh_stackalloc 40
+    .seh_endprologue
+    movq %r8, 32(%rsp)
+    movq %rcx, %rax
+    movq %rdx, %rcx
+    call *%rax
+    nop
+    addq $40, %rsp
+    ret
+    .seh_handler pellorin_TakeWhatReachedTheGuard, @except
+    .seh_endproc
+)");
+
+namespace {
+// A C++ exception travels through the dispatcher here, GCC's as code 0x20474343, and reaches the
+// guard as any other exception. No catch of ours takes it first: catching an exception a
+// module's runtime made would run the module's code to destroy it.
+bool CallInGuardFrame(void (*call)(void*), void* argument, SGuardFrame& frame) {
+  pellorin_CallInGuardFrame(call, argument, &frame);
+  return true;
+}
+}  // namespace
+
+#elif defined(__i386__)
+
+namespace {
+
+// The record's handler; `establisherFrame` is the record itself.
+EXCEPTION_DISPOSITION NTAPI TakeWhatReachedTheGuard(EXCEPTION_RECORD* record, void* establisherFrame, CONTEXT*, void*) {
+  if (IS_UNWINDING(record->ExceptionFlags)) return ExceptionContinueSearch;
+  ReturnToMark(static_cast<SGuardFrame*>(establisherFrame), record->ExceptionCode);
 }
 
-BOOL CALLBACK Install(PINIT_ONCE, PVOID, PVOID*) {
-  g_frameSlot = TlsAlloc();
-  if (g_frameSlot == TLS_OUT_OF_INDEXES) return FALSE;
-  // First in line, before any handler a module adds later; kept for the life of the process.
-  return AddVectoredExceptionHandler(1, &TakeFaultOfGuardedCall) != nullptr;
-}
-
-// Kept apart from RunGuarded, which a fault jumps back into: this frame may unwind for a C++
-// exception, that one is only ever left by returning.
-__attribute__((noinline)) bool CallCatchingExceptions(void (*call)(void*), void* argument) {
+// GCC's unwinder here works from DWARF tables and never asks the dispatcher, so a C++
+// exception of our own code would leave the call past the record, leaving the record behind on
+// the chain: a catch takes it first. A module's never gets here (see module_guard.h).
+bool CallCatchingExceptions(void (*call)(void*), void* argument) {
   try {
     call(argument);
     return true;
@@ -162,31 +166,49 @@ __attribute__((noinline)) bool CallCatchingExceptions(void (*call)(void*), void*
   }
 }
 
+// The record lives in RunGuarded's frame, above every frame of the call, as the chain's order
+// wants; it leaves the chain when the call returns, and the jump back puts the chain as it was
+// before the call (the dispatcher's own records and the module's abandoned ones are gone with
+// their frames). The system runs the handler a record names only where the program allows it: a
+// program with a table of its handlers (SafeSEH) must list it there. Ours has none (mingw-w64
+// writes no load configuration), so any handler in its code is taken.
+bool CallInGuardFrame(void (*call)(void*), void* argument, SGuardFrame& frame) {
+  frame.record.Next = frame.exceptionList;
+  frame.record.Handler = &TakeWhatReachedTheGuard;
+  SetExceptionList(&frame.record);
+  const bool returned = CallCatchingExceptions(call, argument);
+  SetExceptionList(frame.exceptionList);
+  return returned;
+}
+
 }  // namespace
 
+#else
+#error "the guard knows the exception handling of x64 and x86 only"
+#endif
+
 // Not inlined: the mark describes this function's own frame, which stays alive below the call
-// and is where the thread comes back to.
-__attribute__((noinline)) EGuardedCall RunGuarded(void (*call)(void*), void* argument) {
-  if (!InitOnceExecuteOnce(&g_installed, &Install, nullptr, nullptr)) {
-    // No handler, no protection: the call is still made, as it was before there was a guard.
-    return CallCatchingExceptions(call, argument) ? EGuardedCall::kReturned : EGuardedCall::kThrew;
-  }
+// and is where the thread comes back to. The function that holds a __builtin_setjmp saves every
+// callee-saved register at its entry and restores them at its return, so the registers the
+// module changed before its fault do not reach our caller.
+__attribute__((noinline)) EGuardedCall RunGuarded(void (*call)(void*), void* argument, std::uint32_t* exceptionCode) {
   SGuardFrame frame;
-  frame.outer = static_cast<SGuardFrame*>(TlsGetValue(g_frameSlot));
   frame.exceptionList = ExceptionList();
   std::fegetenv(&frame.floatingPoint);
   if (__builtin_setjmp(frame.jump) != 0) {
-    // Back from ResumeAfterFault: the call faulted.
+    // Back from the handler: something escaped the call.
     SetExceptionList(frame.exceptionList);
-    TlsSetValue(g_frameSlot, frame.outer);
+    // Rounding, precision and masked exceptions as before the call, whatever the module set.
     std::fesetenv(&frame.floatingPoint);
-    if (static_cast<DWORD>(frame.faultCode) == EXCEPTION_STACK_OVERFLOW) _resetstkoflw();
+    // The overflow used up the guard page at the end of the stack; without it back, a later
+    // overflow would end the process instead of being caught.
+    if (frame.code == EXCEPTION_STACK_OVERFLOW) _resetstkoflw();
+    if (exceptionCode != nullptr) *exceptionCode = frame.code;
     return EGuardedCall::kFaulted;
   }
-  TlsSetValue(g_frameSlot, &frame);
-  const bool returned = CallCatchingExceptions(call, argument);
-  TlsSetValue(g_frameSlot, frame.outer);
-  return returned ? EGuardedCall::kReturned : EGuardedCall::kThrew;
+  if (CallInGuardFrame(call, argument, frame)) return EGuardedCall::kReturned;
+  if (exceptionCode != nullptr) *exceptionCode = 0;
+  return EGuardedCall::kThrew;
 }
 
 }  // namespace pellorin

@@ -2,8 +2,10 @@
 // What the passes recorded in Purgelet's journal did, newest first: when (UTC, and the local
 // time the pass saw), where it stopped or what it did, the task list's state, the files and bytes
 // it deleted, scheduled for the next start and left, and how far a pass came that has no end
-// record. It reads the older journal file first, then the current one; a pass whose records
-// straddle a rotation is one pass.
+// record. It reads the older journal file first, then the current one, as one consistent pair
+// (journal_reading.h: read again when a pass turned the journal over meanwhile, each line once
+// when a turn-over cut short left the older file a copy of the current one's start); a pass
+// whose records straddle a rotation is one pass.
 //
 // By default it reads Purgelet's own journal (purgelet-journal.1.jsonl, then
 // purgelet-journal.jsonl, in Trumvale\Pellorin under the user's local application data folder).
@@ -30,16 +32,15 @@
 #include "apps/inspect/history_forms.h"
 #include "apps/inspect/inspect.h"
 #include "apps/inspect/journal_history.h"
+#include "apps/inspect/journal_reading.h"
+#include "apps/inspect/printable_text.h"
 #include "cleanup/pass_journal.h"
-#include "codec/text_codecs.h"
-#include "platform/read_only_file.h"
 
 namespace pellorin {
 
 namespace {
 
 constexpr const char* kUsage = "usage: purgelet-inspect history [--json] [--file FILE] [--last N]";
-constexpr std::size_t kReadChunk = 1 << 16;
 
 struct SOptions {
   bool json = false;
@@ -100,107 +101,31 @@ std::vector<std::u16string> JournalFiles(const SOptions& options) {
   return {*folder + u"\\" + kOlderJournalFileName, *folder + u"\\" + kJournalFileName};
 }
 
-enum class EFileState { Missing, Read, Unreadable };
-
-struct SFileRead {
-  std::u16string path;
-  EFileState state = EFileState::Missing;
-  std::uint32_t error = 0;
-  bool readFailed = false;  // opened, but a read failed part-way
-  std::uint64_t bytes = 0;
-  std::uint64_t lines = 0;
-};
-
-// Splits the file into lines as it reads it; a line longer than any record is not kept whole,
-// only its head, so no line costs more memory than kMaxJournalLineBytes.
-class CLineSplitter {
- public:
-  CLineSplitter(CJournalHistory& history, std::size_t file) : history_(history), file_(file) {}
-
-  void Feed(std::string_view bytes) {
-    while (!bytes.empty()) {
-      const std::size_t lf = bytes.find('\n');
-      Append(bytes.substr(0, lf));
-      if (lf == std::string_view::npos) return;
-      Finish();
-      bytes.remove_prefix(lf + 1);
-    }
-  }
-
-  // The last line, which has no line feed when the file was cut.
-  std::uint64_t End() {
-    if (length_ != 0) Finish();
-    return lines_;
-  }
-
- private:
-  void Append(std::string_view part) {
-    length_ += part.size();
-    if (length_ <= kMaxJournalLineBytes) {
-      line_.append(part);
-    } else if (line_.size() < kDamagedHeadBytes) {
-      line_.append(part.substr(0, kDamagedHeadBytes - line_.size()));
-    } else if (line_.size() > kDamagedHeadBytes) {
-      line_.resize(kDamagedHeadBytes);
-    }
-  }
-
-  void Finish() {
-    const SLinePlace place{file_, ++lines_};
-    if (length_ > kMaxJournalLineBytes) history_.AddTooLongLine(length_, line_, place);
-    else history_.AddLine(line_, place);
-    line_.clear();
-    length_ = 0;
-  }
-
-  CJournalHistory& history_;
-  std::size_t file_;
-  std::string line_;
-  std::uint64_t length_ = 0;
-  std::uint64_t lines_ = 0;
-};
-
-SFileRead ReadJournalFile(const std::u16string& path, CJournalHistory& history) {
-  SFileRead read;
-  read.path = path;
-  CReadOnlyFile file;
-  // Shared, so that a pass can go on appending to it (or turn it over) while it is read.
-  if (!file.Open(path, true)) {
-    read.state = file.Missing() ? EFileState::Missing : EFileState::Unreadable;
-    read.error = file.OpenError();
-    return read;
-  }
-  read.state = EFileState::Read;
-  CLineSplitter lines(history, history.AddFile(path));
-  std::string chunk(kReadChunk, '\0');
-  for (;;) {
-    const std::size_t got = file.Read(chunk.data(), chunk.size());
-    read.bytes += got;
-    lines.Feed(std::string_view(chunk.data(), got));
-    if (got < chunk.size()) break;
-  }
-  read.lines = lines.End();
-  read.readFailed = file.ReadFailed();
-  return read;
-}
-
-std::string FileStateText(const SFileRead& f) {
+std::string FileStateText(const SJournalFileRead& f) {
   const std::string error = f.error != 0 ? " (error " + std::to_string(f.error) + ")" : "";
   switch (f.state) {
-    case EFileState::Missing: return "not there";
-    case EFileState::Unreadable: return "there, but cannot be read" + error;
-    case EFileState::Read: break;
+    case EJournalFileState::Missing: return "not there";
+    case EJournalFileState::Unreadable: return "there, but cannot be read" + error;
+    case EJournalFileState::Read: break;
   }
-  const std::string counts = std::to_string(f.bytes) + (f.bytes == 1 ? " byte, " : " bytes, ") +
-                             std::to_string(f.lines) + (f.lines == 1 ? " line" : " lines");
+  const std::string bytes = std::to_string(f.bytes) + (f.bytes == 1 ? " byte" : " bytes");
+  if (f.copyOfCurrentStart) {
+    return bytes + ", a copy of the start of the current file (a turn-over cut short): its lines are read there, once";
+  }
+  const std::string counts = bytes + ", " + std::to_string(f.lines) + (f.lines == 1 ? " line" : " lines");
   return f.readFailed ? "a read failed after " + counts : counts;
 }
 
-bool Failed(const SFileRead& f) { return f.state == EFileState::Unreadable || f.readFailed; }
+bool Failed(const SJournalFileRead& f) { return f.state == EJournalFileState::Unreadable || f.readFailed; }
 
-std::string Header(const std::vector<SFileRead>& files, const CJournalHistory& history, std::uint64_t shown) {
+std::string Header(const SJournalRead& read, std::uint64_t shown) {
+  const CJournalHistory& history = read.history;
   std::string t = "journal files, older first:\n";
-  for (const SFileRead& f : files) t += "  " + PrintableText(ToUtf8Text(f.path)) + ": " + FileStateText(f) + "\n";
+  for (const SJournalFileRead& f : read.files) t += "  " + PrintableText(f.path) + ": " + FileStateText(f) + "\n";
+  if (!read.consistent) {
+    t += "(the journal changed while it was read, at each of " + std::to_string(kJournalReadTries) +
+         " tries: lines may be missing, twice or cut)\n";
+  }
   const std::uint64_t passes = history.passCount();
   if (passes == 0) return t + "no passes recorded\n";
   t += std::to_string(passes) + (passes == 1 ? " pass" : " passes") + " recorded";
@@ -226,14 +151,12 @@ int RunHistoryCommand(const Args& args, std::FILE*, std::FILE* out, std::FILE* e
                       "name the journal with --file\n");
     return 1;
   }
-  CJournalHistory history(options.json);
-  std::vector<SFileRead> files;
+  const SJournalRead read = ReadJournal(paths, options.json);
+  const CJournalHistory& history = read.history;
   int code = 0;
-  for (const std::u16string& path : paths) {
-    files.push_back(ReadJournalFile(path, history));
-    if (!Failed(files.back())) continue;
-    std::fprintf(err, "purgelet-inspect history: %s: %s\n", PrintableText(ToUtf8Text(path)).c_str(),
-                 FileStateText(files.back()).c_str());
+  for (const SJournalFileRead& f : read.files) {
+    if (!Failed(f)) continue;
+    std::fprintf(err, "purgelet-inspect history: %s: %s\n", PrintableText(f.path).c_str(), FileStateText(f).c_str());
     code = 1;
   }
   // Entry by entry, so that the answer is never held whole beside the history.
@@ -250,7 +173,7 @@ int RunHistoryCommand(const Args& args, std::FILE*, std::FILE* out, std::FILE* e
   }
   std::uint64_t shown = 0;
   for (const SPassHistory* p : entries) shown += p->id.empty() ? 0 : 1;
-  Write(out, Header(files, history, shown));
+  Write(out, Header(read, shown));
   for (const SPassHistory* p : entries) Write(out, "\n" + EntryText(history, *p));
   return code;
 }

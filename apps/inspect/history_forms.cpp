@@ -3,10 +3,9 @@
 #include <ctime>
 #include <iterator>
 
-#include "codec/text_codecs.h"
+#include "apps/inspect/printable_text.h"
 #include "platform/clock.h"
 #include "platform/time64.h"
-#include "platform/text/utf8.h"
 
 namespace pellorin {
 
@@ -15,7 +14,7 @@ namespace {
 // The width of the labels of a pass's block.
 constexpr std::size_t kLabel = 13;
 
-std::string Printable(std::u16string_view text) { return PrintableText(ToUtf8Text(text)); }
+std::string Printable(std::u16string_view text) { return PrintableText(text); }
 std::string Printable(std::string_view text) { return PrintableText(text); }
 
 // 1234567 -> "1,234,567"
@@ -92,6 +91,10 @@ std::string OutcomeText(const SPassRecord& p) {
   if (p.outcome == "notDue") return "stopped: not due (" + days + ")";
   if (p.outcome == "noClientKey") return "stopped: no client key (the client's registry key is not there)";
   if (p.outcome == "anotherPassRunning") return "did not run: another pass was running";
+  if (p.outcome == "passLockUnavailable") {
+    const std::string error = p.lockError ? " (error " + std::to_string(*p.lockError) + ")" : "";
+    return "did not run: the system would not make the lock that keeps passes apart" + error;
+  }
   if (p.outcome == "ran") return "cleanup ran (" + freeSpace + "; " + days + ")";
   if (p.outcome == "noTempDir") {
     const std::string state = p.tempDirState.value_or("");
@@ -226,36 +229,6 @@ std::string PassText(const CJournalHistory& history, const SPassHistory& p) {
 }
 
 }  // namespace
-
-std::string PrintableText(std::string_view bytes) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(bytes.size());
-  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-  for (std::size_t i = 0; i < bytes.size();) {
-    const unsigned char b = data[i];
-    std::size_t length = 1;
-    char32_t codePoint = b;
-    if (b >= 0x80) {
-      length = Utf8SequenceLength(data + i, bytes.size() - i);
-      if (length == 0 || !DecodeUtf8Sequence(data + i, length, &codePoint) || IsSurrogate(codePoint)) length = 0;
-    }
-    // C0 and C1 controls and DEL, and bytes that lead no character, are escaped.
-    if (length == 0 || codePoint < 0x20 || codePoint == 0x7F || (codePoint >= 0x80 && codePoint < 0xA0)) {
-      const std::size_t escaped = length == 0 ? 1 : length;
-      for (std::size_t k = 0; k < escaped; ++k) {
-        out += "\\x";
-        out += kHex[data[i + k] >> 4];
-        out += kHex[data[i + k] & 0xF];
-      }
-      i += escaped;
-      continue;
-    }
-    out.append(bytes.substr(i, length));
-    i += length;
-  }
-  return out;
-}
 
 std::vector<const SPassHistory*> NewestEntries(const CJournalHistory& history, std::uint64_t passes) {
   std::vector<const SPassHistory*> out;

@@ -23,8 +23,4 @@ std::string HistoryText(const CJournalHistory& history, const std::vector<const 
 std::string EntryJson(const SPassHistory& entry);
 std::string HistoryJson(const std::vector<const SPassHistory*>& entries);
 
-// Text from a file shown to people: valid UTF-8 stays, control characters and bytes that are
-// not UTF-8 become \xNN, so no line can steer the terminal it is shown on.
-std::string PrintableText(std::string_view bytes);
-
 }  // namespace pellorin

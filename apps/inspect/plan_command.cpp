@@ -20,11 +20,11 @@
 
 #include "apps/inspect/inspect.h"
 #include "apps/inspect/plan_record.h"
+#include "apps/inspect/printable_text.h"
 #include "cleanup/cleanup_plan.h"
 #include "cleanup/module_folder.h"
 #include "cleanup/pass_journal.h"
 #include "cleanup/task_list_names.h"
-#include "codec/text_codecs.h"
 
 namespace pellorin {
 
@@ -195,7 +195,9 @@ std::string TaskListLine(const SCleanupPlan& plan) {
 std::string Text(const SShownPlan& shown) {
   const SCleanupPlan& plan = shown.plan;
   const SFreeSpaceCheck& space = plan.space;
-  auto u8 = [](const std::u16string& s) { return ToUtf8Text(s); };
+  // Names and texts from outside, escaped as history escapes them: a file name can hold control
+  // characters that would steer the terminal.
+  auto u8 = [](const std::u16string& s) { return PrintableText(s); };
   auto yes = [](bool b) { return b ? "yes" : "no"; };
   std::string t;
   t += "settings file      " +

@@ -6,8 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
-#include <thread>
 
 #include "platform/posix/native_text.h"
 
@@ -40,19 +38,17 @@ void CAppendFile::Close() {
   handle_ = kInvalidHandle;
 }
 
-bool CAppendFile::Lock(int waitMilliseconds) {
-  if (!IsOpen() || locked_) return locked_;
+CAppendFile::ELockTry CAppendFile::TryLock() {
+  if (locked_) return ELockTry::Taken;
+  if (!IsOpen()) return ELockTry::Failed;
   // flock, not fcntl: its lock belongs to this open file, so two objects of one process
   // exclude each other as two processes do.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMilliseconds);
   for (;;) {
     if (::flock(Fd(handle_), LOCK_EX | LOCK_NB) == 0) {
       locked_ = true;
-      return true;
+      return ELockTry::Taken;
     }
-    if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (errno != EINTR) return errno == EWOULDBLOCK ? ELockTry::Held : ELockTry::Failed;
   }
 }
 

@@ -2,6 +2,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "platform/machine_lock.h"
 #include "platform/posix/native_text.h"
 
@@ -14,9 +16,22 @@ CMachineLock::CMachineLock(const std::u16string& name) {
   for (const char c : Utf16ToUtf8(name)) file.push_back(c == '/' || c == '\\' ? '-' : c);
   file += ".lock";
   const int fd = ::open(file.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) return;
+  if (fd < 0) {
+    state_.systemError = static_cast<std::uint32_t>(errno);
+    return;
+  }
   handle_ = fd;
-  held_ = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  int locked;
+  do {
+    locked = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (locked != 0 && errno == EINTR);
+  if (locked == 0) {
+    state_.state = EMachineLock::Held;
+  } else if (errno == EWOULDBLOCK) {
+    state_.state = EMachineLock::HeldElsewhere;
+  } else {
+    state_.systemError = static_cast<std::uint32_t>(errno);
+  }
 }
 
 CMachineLock::~CMachineLock() {

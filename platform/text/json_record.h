@@ -159,8 +159,11 @@ struct SJsonValue<std::u16string> {
     text.clear();
     AppendUtf8(value, text);
   }
-  static bool Read(const Json& json, std::u16string& value, const std::string&, std::string&) {
-    return TextFromJson(json, value);
+  static bool Read(const Json& json, std::u16string& value, const std::string& where, std::string& why) {
+    std::string fault;
+    if (TextFromJson(json, value, &fault)) return true;
+    if (!fault.empty()) why = where + " " + fault;
+    return false;
   }
 };
 

@@ -10,7 +10,6 @@
 // hexadecimal digits each, gives the name back exactly.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -26,9 +25,13 @@ bool IsValidUtf16(std::u16string_view text);
 
 // The text as a JSON string, or as the object above when it holds a lone surrogate.
 Json TextToJson(std::u16string_view text);
-// Either form back to the exact text; false for any other value (and for "utf16" digits that
-// are not 4 per unit, or not hexadecimal).
-bool TextFromJson(const Json& value, std::u16string& text);
+// Either form back to the exact text; false for any other value. The object form is taken only
+// as TextToJson makes it: "utf16" 4 hexadecimal digits per unit, units that hold a lone
+// surrogate (valid text is a string, never the object), and a "text" that is what those units
+// give. A "text" that says another name than its units would show people one file while the
+// units name another. `why`, when given, gets the fault in words after a member's name ("is the
+// object form, but ...") where the value is the object form; left alone otherwise.
+bool TextFromJson(const Json& value, std::u16string& text, std::string* why = nullptr);
 
 // The tools' form: one line without white space, plain ASCII (every other character as \uXXXX).
 std::string AsciiJson(const Json& value);
@@ -38,11 +41,14 @@ std::string Utf8Json(const Json& value);
 // Utf8Json for a writer of thousands of lines: one printer and its buffer, kept from line to
 // line. Each Utf8Json call sets up a printer of its own (its output, a 512-byte indent buffer,
 // the locale's separators) and grows a new string, which under Wine costs as much again as
-// printing a short record.
+// printing a short record. The library offers no public way to print into a kept buffer
+// (dump() makes a new string; operator<< a new printer, and throws on text that is not UTF-8),
+// so this one walks the value through the library's public accessors itself, and asks dump()
+// only for what it does not print the same way by hand (numbers with a fraction, text that is
+// not UTF-8).
 class CUtf8JsonPrinter {
  public:
-  CUtf8JsonPrinter();
-  ~CUtf8JsonPrinter();
+  CUtf8JsonPrinter() = default;
   CUtf8JsonPrinter(const CUtf8JsonPrinter&) = delete;
   CUtf8JsonPrinter& operator=(const CUtf8JsonPrinter&) = delete;
 
@@ -50,8 +56,10 @@ class CUtf8JsonPrinter {
   std::string_view Print(const Json& value);
 
  private:
-  struct SPrinter;
-  std::unique_ptr<SPrinter> printer_;
+  void PrintValue(const Json& value);
+  void PrintString(const std::string& text, const Json* value);
+
+  std::string text_;
 };
 
 }  // namespace pellorin

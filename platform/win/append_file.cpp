@@ -41,19 +41,16 @@ void CAppendFile::Close() {
   handle_ = kInvalidHandle;
 }
 
-bool CAppendFile::Lock(int waitMilliseconds) {
-  if (!IsOpen() || locked_) return locked_;
-  const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(waitMilliseconds > 0 ? waitMilliseconds : 0);
-  for (;;) {
-    OVERLAPPED range = LockedRange();
-    if (LockFileEx(AsHandle(handle_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &range)) {
-      locked_ = true;
-      return true;
-    }
-    // Held by another writer for the few moments of its append; any other failure is final.
-    if (GetLastError() != ERROR_LOCK_VIOLATION || GetTickCount64() >= deadline) return false;
-    Sleep(1);
+CAppendFile::ELockTry CAppendFile::TryLock() {
+  if (locked_) return ELockTry::Taken;
+  if (!IsOpen()) return ELockTry::Failed;
+  OVERLAPPED range = LockedRange();
+  if (LockFileEx(AsHandle(handle_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &range)) {
+    locked_ = true;
+    return ELockTry::Taken;
   }
+  // Held by another writer for the few moments of its append; any other failure is final.
+  return GetLastError() == ERROR_LOCK_VIOLATION ? ELockTry::Held : ELockTry::Failed;
 }
 
 void CAppendFile::Unlock() {

@@ -68,6 +68,8 @@ TEST(PassJournal, EveryRunLeavesItsPassLineAndACleanupItsWholeStory) {
     std::function<void(SFakeWorld&)> setUp;
     std::string outcome;
     Events events;
+    SMachineLockState passLock = {};
+    std::string lastKeys = "";  // how the pass line ends, where the pass read nothing
   } cases[] = {
       {"space not low", [](SFakeWorld& w) { w.disk.freeBytes = UINT64_MAX; }, "spaceNotLow", {"pass"}},
       {"no client key", [](SFakeWorld& w) { w.registry.keyExists = false; }, "noClientKey", {"pass"}},
@@ -76,21 +78,26 @@ TEST(PassJournal, EveryRunLeavesItsPassLineAndACleanupItsWholeStory) {
       {"ran", [](SFakeWorld&) {}, "ran",
        {"pass", "decision", "planned", "deletion", "deletion", "deletion", "end"}},
       // Another pass holds the lock: this one reads nothing, so says nothing of what it would read.
-      {"another pass running", [](SFakeWorld&) {}, "anotherPassRunning", {"pass"}},
+      {"another pass running", [](SFakeWorld&) {}, "anotherPassRunning", {"pass"}, {EMachineLock::HeldElsewhere, 0},
+       "\"tempDirState\":null}"},
+      // The system would not make the lock (its name is an event's): no other pass can be kept
+      // out, so this one does nothing either, and says why, with the system's error.
+      {"pass lock unavailable", [](SFakeWorld&) {}, "passLockUnavailable", {"pass"}, {EMachineLock::Unavailable, 6},
+       "\"tempDirState\":null,\"lockError\":6}"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SFakeWorld world = DueWorld();
     c.setUp(world);
-    const bool excluded = c.outcome == "anotherPassRunning";
-    RunPurgeletPass(world.Env(), kProcess, excluded);
-    if (excluded) {
+    RunPurgeletPass(world.Env(), kProcess, c.passLock);
+    if (c.passLock.state != EMachineLock::Held) {
       EXPECT_TRUE(world.remover.calls.empty());
       EXPECT_EQ(world.registry.opens, 0);
+      EXPECT_EQ(world.registry.writes, 0);
       EXPECT_TRUE(world.settings.reads.empty());
       EXPECT_TRUE(Has(world.journal.records.at(0), "\"thresholdBytes\":null,\"freeBytes\":null,\"cleanTimeDays\":null,"
-                                                   "\"lastCleanTime\":null,\"daysSince\":null,\"tempDir\":null,"
-                                                   "\"tempDirState\":null}"))
+                                                   "\"lastCleanTime\":null,\"daysSince\":null,\"tempDir\":null," +
+                                                       c.lastKeys))
           << world.journal.records.at(0);
     }
     EXPECT_EQ(EventsOf(world.journal), c.events);

@@ -32,6 +32,7 @@ TEST(PassRecord, Pass) {
       {"daysSince", [](SPassRecord& r) { r.daysSince = -3; }, "-3"},
       {"tempDir", [](SPassRecord& r) { r.tempDir = u"D:\\T\u00e9mp\\\"x\""; }, R"("D:\\T\u00e9mp\\\"x\"")"},
       {"tempDirState", [](SPassRecord& r) { r.tempDirState = "cut"; }, R"("cut")"},
+      {"lockError", [](SPassRecord& r) { r.lockError = 6; }, "6"},
   });
 }
 

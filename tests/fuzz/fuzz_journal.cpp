@@ -1,7 +1,8 @@
 // purgelet-inspect history's reading of the journal on arbitrary bytes, split into lines as the
 // command splits a file: nothing may crash or recurse without bound, the history holds no more
 // than its bound, every line of the JSON form must be strict JSON that prints back to itself,
-// and the text form must hold no control character but its own line feeds.
+// the journal's kept printer must print any JSON as the library does, and the text form must
+// hold no control character but its own line feeds.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -35,9 +36,14 @@ constexpr std::size_t kHeldBytes = 64 * 1024;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
-  // Any JSON text at all: its printed form reads back to the same form.
+  // Any JSON text at all: its printed form reads back to the same form, and the journal's kept
+  // printer prints it as the library does.
   const SJsonParse any = ParseJson(bytes);
-  if (any.fault == EJsonFault::None) CheckCanonical(AsciiJson(any.value));
+  if (any.fault == EJsonFault::None) {
+    CheckCanonical(AsciiJson(any.value));
+    CUtf8JsonPrinter printer;
+    Check(printer.Print(any.value) == Utf8Json(any.value));
+  }
 
   CJournalHistory history(true, kHeldBytes);
   const std::size_t file = history.AddFile(u"C:\\j.jsonl");

@@ -150,6 +150,45 @@ TEST(HistoryBounds, TheOldestPassesPastTheBoundAreCountedNotHeld) {
   EXPECT_EQ(history.entries().back().id, "p0");
 }
 
+// Exactly as many passes as the bound holds, never one more: the newest alone stays whatever it
+// costs. Every pass here costs the history the same, so the bound's edge falls between two
+// counts of passes.
+TEST(HistoryBounds, ThePassesHeldAreAsManyAsTheBoundHolds) {
+  const auto line = [](std::uint64_t i) {
+    return "{\"time\":1,\"offset\":0,\"pass\":\"p" + std::to_string(1000 + i) +
+           "\",\"event\":\"pass\",\"outcome\":\"ran\"}";
+  };
+  std::size_t one = 0, perPass = 0;
+  for (const bool records : {false, true}) {
+    SCOPED_TRACE(records ? "--json" : "text");
+    {
+      CJournalHistory measure(records, SIZE_MAX);
+      measure.AddFile(u"j.jsonl");
+      measure.AddLine(line(0), {0, 1});
+      one = measure.heldBytes();
+      measure.AddLine(line(1), {0, 2});
+      perPass = measure.heldBytes() - one;
+      ASSERT_EQ(one, perPass);
+    }
+    const struct {
+      std::size_t limit;
+      std::size_t held;
+    } cases[] = {
+        {3 * perPass, 3}, {3 * perPass - 1, 2}, {4 * perPass - 1, 3}, {perPass, 1}, {perPass - 1, 1}, {0, 1},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.limit);
+      CJournalHistory history(records, c.limit);
+      history.AddFile(u"j.jsonl");
+      for (std::uint64_t i = 0; i < 20; ++i) history.AddLine(line(i), {0, i + 1});
+      EXPECT_EQ(history.entries().size(), c.held);
+      EXPECT_EQ(history.passesNotHeld(), 20 - c.held);
+      EXPECT_EQ(history.heldBytes(), c.held * perPass);
+      EXPECT_EQ(history.entries().back().id, "p1019");
+    }
+  }
+}
+
 }  // namespace
 
 }  // namespace pellorin

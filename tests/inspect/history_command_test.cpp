@@ -123,6 +123,57 @@ TEST_F(InspectHistory, ADamagedLineInTheMiddleIsShownAndTheRestIsRead) {
   EXPECT_TRUE(Has(run.out, "stopped: no client key")) << run.out;
 }
 
+// A turn-over cut short between its copy and its emptying: the older file holds the start of
+// the current one. Each record is taken once, in both forms, and the header says why.
+TEST_F(InspectHistory, ARecordInBothFilesIsCountedOnce) {
+  std::vector<std::string> lines =
+      CleaningPass(kJournalNow, "S", {{"a.tmp", 100, "deleted"}, {"b.tmp", 200, "deleted"}, {"c.tmp", 5, "scheduled"}});
+  WriteJournal(older(), lines);
+  lines.push_back(EndRecord(kJournalNow + 2, "S", "{\"files\":2,\"bytes\":300}", "{\"files\":1,\"bytes\":5}",
+                            "{\"files\":0,\"bytes\":0}"));
+  WriteJournal(current(), lines);
+  const SCommandRun text = History();
+  EXPECT_EQ(text.code, 0);
+  EXPECT_TRUE(Has(text.out, "j.1.jsonl: " + std::to_string(fs::file_size(older())) +
+                                " bytes, a copy of the start of the current file (a turn-over cut short): its lines "
+                                "are read there, once\n"))
+      << text.out;
+  EXPECT_TRUE(Has(text.out, "1 pass recorded")) << text.out;
+  EXPECT_TRUE(Has(text.out, "  deleted      2 files, 300 bytes\n")) << text.out;
+  EXPECT_TRUE(Has(text.out, "  finished     ")) << text.out;
+
+  // Without the end record the deletion records make the totals: still once each.
+  lines.pop_back();
+  WriteJournal(current(), lines);
+  const SCommandRun unfinished = History();
+  EXPECT_TRUE(Has(unfinished.out, "  deleted      2 files, 300 bytes\n")) << unfinished.out;
+  EXPECT_TRUE(Has(unfinished.out, "  scheduled    1 file, 5 bytes (deleted at the next start)\n")) << unfinished.out;
+  EXPECT_TRUE(Has(unfinished.out, "3 of 3 files planned had their deletion call")) << unfinished.out;
+
+  std::string want;
+  for (const std::string& line : lines) want += line + "\n";
+  EXPECT_EQ(History({u"--json"}).out, want);
+}
+
+// The passes that did not run say why, in words.
+TEST_F(InspectHistory, APassThatDidNotRunSaysWhy) {
+  const struct {
+    std::string record;
+    const char* words;
+  } cases[] = {
+      {JournalRecord(kJournalNow, "T", "pass", "\"outcome\":\"anotherPassRunning\""),
+       "  outcome      did not run: another pass was running\n"},
+      {JournalRecord(kJournalNow, "T", "pass", "\"outcome\":\"passLockUnavailable\",\"lockError\":6"),
+       "  outcome      did not run: the system would not make the lock that keeps passes apart (error 6)\n"},
+  };
+  for (const auto& c : cases) {
+    WriteJournal(current(), {c.record});
+    const SCommandRun run = History();
+    EXPECT_TRUE(Has(run.out, c.words)) << run.out;
+    EXPECT_FALSE(Has(run.out, "UNFINISHED")) << run.out;
+  }
+}
+
 TEST_F(InspectHistory, LastShowsTheNewestPassesOnly) {
   WriteThreePasses(older(), current());
   const SCommandRun two = History({u"--last", u"2"});

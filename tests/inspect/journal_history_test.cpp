@@ -59,6 +59,16 @@ TEST(JournalHistory, EachLineIsARecordOrADamagedLineWithItsReason) {
        false, ELineDamage::NotRecord, "\"deleted\" lacks \"files\" or \"bytes\""},
       {kHead + "\"event\":\"pass\",\"outcome\":\"ran\",\"freeBytes\":\"many\"}", false, ELineDamage::NotRecord,
        "\"freeBytes\" is not a count or null"},
+      // A name whose text says another name than its units, or in the object form it does not
+      // need (json_text.h), is no record: it would show one file and name another.
+      {kHead + "\"event\":\"deletion\",\"name\":{\"text\":\"harmless.tmp\",\"utf16\":\"0065d800\"},"
+               "\"outcome\":\"deleted\"}",
+       false, ELineDamage::NotRecord,
+       "not a record: \"name\" is the object form, but its \"text\" is not the name its \"utf16\" gives"},
+      {kHead + "\"event\":\"planned\",\"files\":[{\"name\":{\"text\":\"a\",\"utf16\":\"0061\"},\"size\":1}]}",
+       false, ELineDamage::NotRecord, "\"name\" is the object form, but its text holds no lone surrogate"},
+      {kHead + "\"event\":\"pass\",\"outcome\":\"ran\",\"tempDir\":{\"text\":\"C:\\\\t\",\"utf16\":\"0043\"}}", false,
+       ELineDamage::NotRecord, "\"tempDir\" is the object form, but"},
   };
   for (const SLineCase& c : cases) {
     CJournalHistory history(true);

@@ -44,11 +44,12 @@ class InspectPlan : public ::testing::Test {
 
   void WriteTaskList(const std::string& bytes) { ASSERT_TRUE(WriteFileBytes(taskList_, bytes)); }
 
-  std::string Plan() {
+  std::string Plan(bool json = true) {
     const fs::path outPath = dir_.path() / "plan.json";
     std::FILE* out = std::fopen(outPath.string().c_str(), "wb");
-    const Args args = {u"--json", u"--settings", settings_.u16string(), u"--tasklist", taskList_.u16string(),
-                       u"--now", Digits(now_), u"--last-clean-time", u"0"};
+    Args args = {u"--settings", settings_.u16string(), u"--tasklist", taskList_.u16string(),
+                 u"--now", Digits(now_), u"--last-clean-time", u"0"};
+    if (json) args.insert(args.begin(), u"--json");
     EXPECT_EQ(RunPlanCommand(args, nullptr, out, stderr), 0);
     std::fclose(out);
     std::ifstream file(outPath, std::ios::binary);
@@ -127,6 +128,26 @@ TEST_F(InspectPlan, TheJournalsOwnFilesAreKept) {
   EXPECT_TRUE(Has(plan, "\"deleteOrder\":[],")) << plan;
 }
 #endif
+
+// The text form shows what comes from outside (settings, names, file names) as history shows
+// it: a control character never reaches the terminal, it is shown as \xNN.
+TEST_F(InspectPlan, TheTextFormEscapesControlCharactersAsHistoryDoes) {
+  std::ofstream(settings_, std::ios::binary) << "[Ormel]\r\nCleanSpace=\x1b[2J1e30\r\nTempDir=" << temp_.string()
+                                             << "\r\n";
+  const std::u16string name = u"Movie\x1b]0;owned\x07";
+  WriteTaskList(TaskListBytes({{{STaskFixture{0, u"", 0, u"", 0, {u"ed2k://|file|" + name + u".avi|1|0123456789ABCDEF0123456789ABCDEF|/"}}}}}));
+#ifndef _WIN32
+  // A name Windows refuses, natively a file like any other.
+  std::ofstream(temp_ / "Movie\x1b]0;owned\x07 old\x1b[2J.tmp") << "x";
+  ASSERT_TRUE(SetLastWriteTime(temp_ / "Movie\x1b]0;owned\x07 old\x1b[2J.tmp", now_ - 40 * kDay));
+#endif
+  const std::string text = Plan(false);
+  for (const char c : text) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << int(c) << "\n" << text;
+  EXPECT_TRUE(Has(text, "CleanSpace         \"\\x1b[2J1e30\" -> 1.5 GB")) << text;
+#ifndef _WIN32
+  EXPECT_TRUE(Has(text, "Movie\\x1b]0;owned\\x07 old\\x1b[2J.tmp   kept by \"Movie\\x1b]0;owned\\x07\"")) << text;
+#endif
+}
 
 TEST_F(InspectPlan, DamagedTaskListKeepsEveryOldFile) {
   const std::string whole = TaskListBytes({{{STaskFixture{0, u"", 0, u"", 0, {u"ed2k://|file|x.avi|1|0123456789ABCDEF0123456789ABCDEF|/"}}}}});

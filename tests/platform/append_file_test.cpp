@@ -18,16 +18,16 @@ TEST(AppendFile, OneWriterAtATimeAndReadersAlways) {
   CAppendFile first, second;
   ASSERT_TRUE(first.Open(path));
   ASSERT_TRUE(second.Open(path));
-  ASSERT_TRUE(first.Lock(0));
+  using ELockTry = CAppendFile::ELockTry;
+  ASSERT_EQ(first.TryLock(), ELockTry::Taken);
   EXPECT_TRUE(first.Append("abc\n"));
-  EXPECT_FALSE(second.Lock(0));
-  EXPECT_FALSE(second.Lock(30));  // waits, then gives up
+  EXPECT_EQ(second.TryLock(), ELockTry::Held);
   char bytes[8] = {};
   std::size_t got = 0;
   EXPECT_TRUE(second.ReadAt(0, bytes, sizeof bytes, &got));
   EXPECT_EQ(std::string(bytes, got), "abc\n");
   first.Unlock();
-  EXPECT_TRUE(second.Lock(0));
+  EXPECT_EQ(second.TryLock(), ELockTry::Taken);
   // Appends land at the end, wherever another writer left it, and emptying is for all.
   EXPECT_TRUE(second.Append("de\n"));
   std::uint64_t size = 0;
@@ -40,7 +40,9 @@ TEST(AppendFile, OneWriterAtATimeAndReadersAlways) {
   EXPECT_TRUE(first.ReadAt(2, bytes, sizeof bytes, &got));
   EXPECT_EQ(got, 0u);
   second.Close();  // lets the lock go
-  EXPECT_TRUE(first.Lock(0));
+  EXPECT_EQ(first.TryLock(), ELockTry::Taken);
+  CAppendFile closed;
+  EXPECT_EQ(closed.TryLock(), ELockTry::Failed);
 }
 
 }  // namespace

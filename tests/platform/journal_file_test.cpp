@@ -5,6 +5,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <thread>
 #include <vector>
@@ -159,6 +160,134 @@ TEST(JournalFile, ABlockCrossingTheBoundGoesWholeIntoTheNewFile) {
   EXPECT_TRUE(journal.Append(block, "head\n"));  // 35 + 30 would pass 64
   EXPECT_EQ(Contents(older), "head\n" + std::string(29, 'a') + "\n");
   EXPECT_EQ(Contents(path), "head\n" + block);
+}
+
+// Milliseconds that pass only when the journal waits, and another writer who lets go of the
+// lock once the waits have reached `freeAfter`.
+class CWaitClock final : public IClock {
+ public:
+  mutable std::int64_t milliseconds = 0;
+  std::int64_t Now() const override { return 0; }
+  bool LocalToTime(const SLocalTime&, std::int64_t*) const override { return false; }
+  std::int64_t SteadyMilliseconds() const override { return milliseconds; }
+};
+
+class CWaitWaiter final : public IWaiter {
+ public:
+  explicit CWaitWaiter(CWaitClock& clock) : clock_(clock) {}
+  std::function<void()> atEachWait;
+  void WaitMilliseconds(int milliseconds) const override {
+    clock_.milliseconds += milliseconds;
+    if (atEachWait) atEachWait();
+  }
+
+ private:
+  CWaitClock& clock_;
+};
+
+// Another writer holds the lock: an append waits for it at most the journal's wait, and once a
+// wait was in vain the later ones only try. What found the lock held is kept, never written
+// without the lock, and goes first, after the head given with the first of it, with the next
+// append that gets the lock.
+TEST(JournalFile, AWriterWaitsForTheLockOnceAndThenOnlyTries) {
+  constexpr std::int64_t kWait = CJournalFile::kLockWaitMilliseconds;
+  struct SStep {
+    char what;                // 'a': an append; 'h': the other writer takes the lock; 'r': lets go
+    std::string lines = {};   // 'a': what is appended, and the head given with it
+    std::string head = {};
+    bool appended = false;    // what the append says
+    std::int64_t waited = 0;  // how long it waited
+  };
+  const struct {
+    const char* name;
+    std::uint64_t limit;
+    std::string before;           // what the file holds at the start
+    std::int64_t freeAfter;       // the other writer lets go once the waits reach this; -1: never
+    std::vector<SStep> steps;
+    std::string current, older;   // the files at the end
+  } cases[] = {
+      {"held throughout: one wait, then tries; kept lines go with the first append that gets it",
+       1024, "", -1,
+       {{'h'}, {'a', "a\n", "", false, kWait}, {'a', "b\n", "a\n"}, {'a', "c\n", "a\nb\n"}, {'r'},
+        {'a', "d\n", "a\nb\nc\n", true}},
+       "a\nb\nc\nd\n", ""},
+      {"let go during the first wait: a wait that ends with the lock leaves the next one whole", 1024, "", 100,
+       {{'h'}, {'a', "a\n", "", true, 100}, {'h'}, {'a', "b\n", "a\n", false, kWait}, {'a', "c\n", "a\nb\n"},
+        {'r'}, {'a', "d\n", "a\nb\nc\n", true}},
+       "a\nb\nc\nd\n", ""},
+      {"kept lines turn the file over: the head of the first of them goes first", 32, "0123456789012345678901234\n",
+       -1,
+       {{'a', "h\n", "", true}, {'h'}, {'a', "b\n", "h\n", false, kWait}, {'a', "c\n", "h\nb\n"}, {'r'},
+        {'a', "d\n", "h\nb\nc\n", true}},
+       "h\nb\nc\nd\n", "0123456789012345678901234\nh\n"},
+      {"kept lines stay within the bound: later ones are dropped", 8, "", -1,
+       {{'h'}, {'a', "aaa\n", "", false, kWait}, {'a', "bbb\n"}, {'a', "ccc\n"}, {'r'}, {'a', "d\n", "", true}},
+       "d\n", "aaa\nbbb\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CTempFolder dir;
+    const auto path = dir.path() / "j.jsonl";
+    const auto older = dir.path() / "j.1.jsonl";
+    std::ofstream(path, std::ios::binary) << c.before;
+    CWaitClock clock;
+    CWaitWaiter waiter(clock);
+    CAppendFile other;
+    ASSERT_TRUE(other.Open(path.u16string()));
+    bool freed = false;
+    waiter.atEachWait = [&] {
+      if (freed || c.freeAfter < 0 || clock.milliseconds < c.freeAfter) return;
+      freed = true;
+      other.Unlock();
+    };
+    CJournalFile journal(path.u16string(), older.u16string(), c.limit, clock, waiter);
+    for (const SStep& step : c.steps) {
+      if (step.what == 'h') {
+        ASSERT_EQ(other.TryLock(), CAppendFile::ELockTry::Taken);
+      } else if (step.what == 'r') {
+        other.Unlock();
+      }
+      if (step.what != 'a') continue;
+      SCOPED_TRACE(step.lines);
+      const std::string before = Contents(path);
+      const std::int64_t start = clock.milliseconds;
+      EXPECT_EQ(journal.Append(step.lines, step.head), step.appended);
+      EXPECT_EQ(clock.milliseconds - start, step.waited);
+      // Never a write without the lock.
+      if (!step.appended) {
+        EXPECT_EQ(Contents(path), before);
+      }
+    }
+    EXPECT_EQ(Contents(path), c.current);
+    EXPECT_EQ(Contents(older), c.older);
+  }
+}
+
+// The older file cannot be made (a folder in its place): the turn-over empties the file all the
+// same, losing its older lines rather than every line from then on; each later append that
+// would pass the bound does so again, and its lines go whole into the emptied file.
+TEST(JournalFile, ATurnOverWhoseOlderFileCannotBeMadeStillLeavesRoom) {
+  for (const bool olderIsAFolder : {false, true}) {
+    SCOPED_TRACE(olderIsAFolder ? "the older file is a folder" : "the older file can be made");
+    const CTempFolder dir;
+    const auto path = dir.path() / "j.jsonl";
+    const auto older = dir.path() / "j.1.jsonl";
+    if (olderIsAFolder) std::filesystem::create_directories(older / "x");
+    CJournalFile journal(path.u16string(), older.u16string(), 32);
+    const std::string line(15, 'a');
+    EXPECT_TRUE(journal.Append(line + "\n"));
+    EXPECT_TRUE(journal.Append(line + "\n"));
+    EXPECT_TRUE(journal.Append("b\n", "h\n"));
+    EXPECT_EQ(Contents(path), "h\nb\n");
+    const std::string c = std::string(14, 'c') + "\n";
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(journal.Append(c, "h\n"));  // the second turns it over
+    EXPECT_EQ(Contents(path), "h\n" + c + c);
+    if (olderIsAFolder) {
+      EXPECT_TRUE(std::filesystem::is_directory(older / "x"));
+    } else {
+      EXPECT_EQ(Contents(older), "h\nb\n" + c);
+    }
+  }
 }
 
 TEST(JournalFile, NoFolderNoJournal) {

@@ -14,6 +14,7 @@ namespace pellorin {
 inline constexpr const char* kSupportModule = PELLORIN_TEST_SUPPORT_MODULE;
 inline constexpr const char* kNoEntryModule = PELLORIN_TEST_NO_ENTRY_MODULE;
 inline constexpr const char* kNullObjectModule = PELLORIN_TEST_NULL_OBJECT_MODULE;
+inline constexpr const char* kFaultingDllMainModule = PELLORIN_TEST_FAULTING_DLLMAIN_MODULE;
 // The support module's stand-in built to fail where PELLORIN_MODULE_FAULT says.
 inline constexpr const char* kFaultyModule = PELLORIN_TEST_FAULTY_SUPPORT_MODULE;
 

@@ -167,6 +167,12 @@ DWORD CCrashpostRun::ExitCode() const {
   return code;
 }
 
+void CCrashpostRun::Kill() {
+  if (m_process.hProcess == nullptr) return;
+  TerminateProcess(m_process.hProcess, 99);
+  WaitForSingleObject(m_process.hProcess, 20000);
+}
+
 void CCrashpostRun::Type(int id, const std::wstring& text) {
   HWND control = Control(id);
   for (wchar_t c : text) {
@@ -195,6 +201,12 @@ void CCrashpostRun::Click(int id) {
 }
 
 void CCrashpostRun::PostClick(int id) { PostMessageW(Control(id), BM_CLICK, 0, 0); }
+
+void CCrashpostRun::Command(int id) {
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(m_dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(Control(id)),
+                      SMTO_NORMAL, 10000, &ignored);
+}
 
 void CCrashpostRun::CloseBox() { PostMessageW(m_dialog, WM_SYSCOMMAND, SC_CLOSE, 0); }
 
@@ -228,6 +240,17 @@ std::vector<std::string> CCrashpostRun::Journal() const {
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
+}
+
+bool CCrashpostRun::WaitForJournalLine(const std::string& line, DWORD timeoutMs) const {
+  const ULONGLONG end = GetTickCount64() + timeoutMs;
+  do {
+    for (const std::string& l : Journal()) {
+      if (l == line) return true;
+    }
+    Sleep(50);
+  } while (GetTickCount64() < end);
+  return false;
 }
 
 namespace {

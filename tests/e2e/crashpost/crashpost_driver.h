@@ -50,6 +50,8 @@ class CCrashpostRun {
   bool IsRunning() const;
   // The process's exit code once it has ended.
   DWORD ExitCode() const;
+  // Ends the process from outside, as a user ends a program that hangs, and waits for its end.
+  void Kill();
 
   HWND Dialog() const { return m_dialog; }
   HWND Control(int id) const { return GetDlgItem(m_dialog, id); }
@@ -63,11 +65,16 @@ class CCrashpostRun {
   void Click(int id);
   // A click that may open a message box: posted, so it does not wait for the answer.
   void PostClick(int id);
+  // The command a button gives its dialog, as the dialog manager sends it for Return; handled
+  // before this returns.
+  void Command(int id);
   void CloseBox();
   // Finds the message box owned by the dialog, returns its text, and answers it.
   std::optional<std::wstring> AnswerMessageBox(int answer, DWORD timeoutMs = 10000);
 
   std::vector<std::string> Journal() const;
+  // Waits until the modules have journalled `line`; true when they did within the time.
+  bool WaitForJournalLine(const std::string& line, DWORD timeoutMs = 20000) const;
   std::wstring Folder() const { return m_folder; }
   std::wstring WorkingFolder() const { return m_folder + L"\\work"; }
   // Where the stand-in Notepad records its command line.

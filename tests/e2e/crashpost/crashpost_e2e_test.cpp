@@ -347,15 +347,39 @@ void SetUpDataFolder(CCrashpostRun& run) {
   SetClientKey(DataFolder(run));
 }
 
-// The one report kept beside the error log: its subject and body as they were to be handed over.
-void ExpectUnsentReport(const CCrashpostRun& run, const std::wstring& subject, const std::wstring& body) {
+// The reports kept in a folder, by name.
+std::vector<std::wstring> KeptReports(const std::wstring& folder) {
+  std::vector<std::wstring> names;
   WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((DataFolder(run) + L"\\Pellorin-unsent-report-*.txt").c_str(), &data);
-  ASSERT_NE(find, INVALID_HANDLE_VALUE) << "no report kept";
-  const std::wstring name = data.cFileName;
-  EXPECT_FALSE(FindNextFileW(find, &data)) << "more than one report kept";
+  HANDLE find = FindFirstFileW((folder + L"\\Pellorin-unsent-report-*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do names.push_back(data.cFileName);
+  while (FindNextFileW(find, &data));
   FindClose(find);
-  EXPECT_EQ(ReadUtf8File(DataFolder(run) + L"\\" + name), L"\xFEFFSubject: " + subject + L"\r\n\r\n" + body);
+  return names;
+}
+
+// The product's own local folder, where a report goes that AppDataPath cannot take.
+std::wstring LocalDataFolder() {
+  wchar_t local[MAX_PATH] = {};
+  GetEnvironmentVariableW(L"LOCALAPPDATA", local, MAX_PATH);
+  return std::wstring(local) + L"\\Trumvale\\Pellorin";
+}
+
+// The one report kept in the folder, and nothing beside it (no temporary file): its subject
+// and body as they were to be handed over. It is removed once checked.
+void ExpectUnsentReportIn(const std::wstring& folder, const std::wstring& subject, const std::wstring& body) {
+  const std::vector<std::wstring> names = KeptReports(folder);
+  ASSERT_EQ(names.size(), 1u) << "not one report kept in " << Utf8Of(folder);
+  EXPECT_EQ(names[0].substr(names[0].size() - 4), L".txt");
+  EXPECT_EQ(ReadUtf8File(folder + L"\\" + names[0]), L"\xFEFFSubject: " + subject + L"\r\n\r\n" + body);
+  DeleteFileW((folder + L"\\" + names[0]).c_str());
+}
+void ExpectUnsentReport(const CCrashpostRun& run, const std::wstring& subject, const std::wstring& body) {
+  ExpectUnsentReportIn(DataFolder(run), subject, body);
+}
+void ExpectNoUnsentReport(const CCrashpostRun& run) {
+  EXPECT_TRUE(KeptReports(DataFolder(run)).empty()) << "a report was kept although it was handed over";
 }
 
 Lines Fault(const std::string& module, const std::string& call, const std::string& how) {
@@ -368,10 +392,10 @@ Lines LeftLoaded(const std::string& module, int liveObjects) {
   return {module + " process-exit-while-loaded live-objects=" + std::to_string(liveObjects)};
 }
 
-// A C++ exception leaves an x64 module through the system's unwinder, which knows Crashpost's
-// frames too, so the guard's catch takes it. The x86 modules unwind with DWARF tables that know
-// only their own frames: the exception ends in the module's std::terminate, which ends the
-// process with exit code 3, and no guard of Crashpost's is asked.
+// A C++ exception leaves an x64 module through the system's dispatcher, which knows Crashpost's
+// frames too, so it reaches the guard. The x86 modules unwind with DWARF tables that know only
+// their own frames: the exception ends in the module's std::terminate, which ends the process
+// with exit code 3, and no guard of Crashpost's is asked.
 bool GuardSees(const std::string& how) { return how != "cxx-exception" || sizeof(void*) == 8; }
 
 // The process's end: the module-less one (0), or the module's std::terminate (3).
@@ -592,21 +616,30 @@ std::vector<SScenario> Scenarios() {
                   [] { return SupportLoaded() + RecipientFromConfig(L"", DefaultAddress()) + DebuggerState(1) + Closing(); },
                   [](CCrashpostRun&) { SetWineDebugger(); }});
 
-  // A support module that faults (an access violation) or throws (a C++ exception) in the
-  // call before the dialog, in the one while it opens, and in the last one. Each time the
-  // dialog still comes up and "发送" closes it; after the fault nothing reaches the module, not
-  // even a Release; what the user typed is kept beside the error log.
-  for (const std::string how : {"access-violation", "cxx-exception"}) {
-    const std::string kind = how == "access-violation" ? "AccessViolation" : "CxxException";
+  // A support module that faults (an access violation) or throws (a C++ exception of GCC's or of
+  // MSVC's kind) in the call before the dialog, in the one while it opens, and in the last one.
+  // Each time the dialog still comes up and "发送" closes it; after the fault nothing reaches the
+  // module, not even a Release; what the user typed is kept beside the error log. Where the
+  // module's own runtime ends the process first (the x86 C++ exception), the dialog never comes
+  // up for the first two, and the report of the last two is on disk already.
+  const auto typeAndSend = [](CCrashpostRun& run) {
+    run.Type(IDC_EDIT_DESCRIPTION, kTyped);
+    run.Click(IDOK);
+  };
+  for (const std::string how : {"access-violation", "cxx-exception", "msvc-exception"}) {
+    const std::string kind = how == "access-violation" ? "AccessViolation"
+                             : how == "cxx-exception"  ? "CxxException"
+                                                       : "MsvcException";
     const bool seen = GuardSees(how);
-    const auto typeAndSend = [](CCrashpostRun& run) {
-      run.Type(IDC_EDIT_DESCRIPTION, kTyped);
-      run.Click(IDOK);
-    };
-    const auto keptAndEnded = [how](const std::wstring& subject, const std::wstring& body) {
-      return [how, subject, body](CCrashpostRun& run) {
+    // `sent`: the send began, so its report was written.
+    const auto keptAndEnded = [how](const std::wstring& subject, const std::wstring& body, bool sent) {
+      return [how, subject, body, sent](CCrashpostRun& run) {
         ExpectEnd(run, how);
-        if (GuardSees(how)) ExpectUnsentReport(run, subject, body);
+        if (sent) {
+          ExpectUnsentReport(run, subject, body);
+        } else {
+          ExpectNoUnsentReport(run);
+        }
         RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Trumvale\\Pellorin");
       };
     };
@@ -618,7 +651,7 @@ std::vector<SScenario> Scenarios() {
                       return Lines{"harrowick load", "harrowick create"} +
                              Fault("harrowick", "IModuleObject.Initialize", how) + LeftLoaded("harrowick", 1);
                     },
-                    keptAndEnded(kErrorSubject, kTyped)});
+                    keptAndEnded(kErrorSubject, kTyped, seen)});
 
     rows.push_back({"SupportModuleFailsInGetDebuggerDefault_" + kind, L"", {.fault = "harrowick IReportMail.GetDebuggerDefault " + how},
                     seen, SetUpDataFolder,
@@ -633,7 +666,7 @@ std::vector<SScenario> Scenarios() {
                       return SupportLoaded() + RecipientFromConfig(L"", DefaultAddress()) +
                              Fault("harrowick", "IReportMail.GetDebuggerDefault", how) + LeftLoaded("harrowick", 2);
                     },
-                    keptAndEnded(kErrorSubject, kTyped)});
+                    keptAndEnded(kErrorSubject, kTyped, seen)});
 
     rows.push_back({"SupportModuleFailsInSend_" + kind, L"", {.fault = "harrowick IReportMail.Send " + how}, true,
                     SetUpDataFolder, typeAndSend,
@@ -642,7 +675,7 @@ std::vector<SScenario> Scenarios() {
                                                "harrowick IReportMail.SetBody " + Utf8Of(kTyped)} +
                              Fault("harrowick", "IReportMail.Send", how) + LeftLoaded("harrowick", 2);
                     },
-                    keptAndEnded(kErrorSubject, kTyped)});
+                    keptAndEnded(kErrorSubject, kTyped, true)});
 
     rows.push_back({"SupportModuleFailsInSendOfTheAutomaticReport_" + kind, L"Pellorin",
                     {.fault = "harrowick IReportMail.Send " + how}, false, SetUpDataFolder, nullptr,
@@ -651,8 +684,137 @@ std::vector<SScenario> Scenarios() {
                                                "harrowick IReportMail.SetBody " + Utf8Of(kDefaultBody)} +
                              Fault("harrowick", "IReportMail.Send", how) + LeftLoaded("harrowick", 2);
                     },
-                    keptAndEnded(kSlowSubject, kDefaultBody)});
+                    keptAndEnded(kSlowSubject, kDefaultBody, true)});
   }
+
+  // Without a data folder the report goes to the product's own local folder: no client key at
+  // all, or an AppDataPath that names a folder that is not there.
+  for (const bool withKey : {false, true}) {
+    rows.push_back({withKey ? "AReportAppDataPathCannotTakeIsKeptInTheLocalFolder"
+                            : "AReportWithoutClientKeyIsKeptInTheLocalFolder",
+                    L"", {.fault = "harrowick IReportMail.Send access-violation"}, true,
+                    [withKey](CCrashpostRun& run) {
+                      RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Trumvale\\Pellorin");
+                      if (withKey) SetClientKey(DataFolder(run) + L"\\not there");
+                    },
+                    typeAndSend,
+                    [] {
+                      return Opening() + Lines{"harrowick IReportMail.SetSubject Pellorin Error Report",
+                                               "harrowick IReportMail.SetBody " + Utf8Of(kTyped)} +
+                             Fault("harrowick", "IReportMail.Send", "access-violation") + LeftLoaded("harrowick", 2);
+                    },
+                    [](CCrashpostRun& run) {
+                      EXPECT_EQ(run.ExitCode(), 0u);
+                      ExpectUnsentReportIn(LocalDataFolder(), kErrorSubject, kTyped);
+                      RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Trumvale\\Pellorin");
+                    }});
+  }
+
+  // A module that takes access violations of its own (the system's probes of memory) goes on,
+  // in Initialize as in Send: the send counts as done, the module is released and unloaded, and
+  // no report is left.
+  rows.push_back({"SupportModuleHandlesItsOwnAccessViolationInInitialize", L"",
+                  {.fault = "harrowick IModuleObject.Initialize handled-access-violation"}, true, SetUpDataFolder,
+                  typeAndSend,
+                  [] {
+                    return Lines{"harrowick load", "harrowick create"} +
+                           Fault("harrowick", "IModuleObject.Initialize", "handled-access-violation") +
+                           Lines{"harrowick IModuleObject.Initialize",
+                                 "harrowick IModuleObject.QueryInterface IReportMail"} +
+                           RecipientFromConfig(L"", DefaultAddress()) + DebuggerState(0) +
+                           Sent(kErrorSubject, kTyped) + Closing();
+                  },
+                  [](CCrashpostRun& run) {
+                    EXPECT_EQ(run.ExitCode(), 0u);
+                    ExpectNoUnsentReport(run);
+                    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Trumvale\\Pellorin");
+                  }});
+
+  rows.push_back({"SupportModuleHandlesItsOwnAccessViolationInSend", L"",
+                  {.fault = "harrowick IReportMail.Send handled-access-violation"}, true, SetUpDataFolder, typeAndSend,
+                  [] {
+                    return Opening() + Lines{"harrowick IReportMail.SetSubject Pellorin Error Report",
+                                             "harrowick IReportMail.SetBody " + Utf8Of(kTyped)} +
+                           Fault("harrowick", "IReportMail.Send", "handled-access-violation") +
+                           Lines{"harrowick IReportMail.Send 1 outbox\\report-*"} + Closing();
+                  },
+                  [](CCrashpostRun& run) {
+                    EXPECT_EQ(run.ExitCode(), 0u);
+                    ExpectOutboxMessage(run, Utf8Of(DefaultAddress()), "Pellorin Error Report", kTyped);
+                    ExpectNoUnsentReport(run);
+                    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Trumvale\\Pellorin");
+                  }});
+
+  // A Send that never returns, and one that ends the process: the report was on disk before the
+  // module had it, exactly as typed.
+  rows.push_back({"SendThatNeverReturnsLeavesTheReportOnDisk", L"", {.fault = "harrowick IReportMail.Send hang"}, true,
+                  SetUpDataFolder,
+                  [](CCrashpostRun& run) {
+                    run.Type(IDC_EDIT_DESCRIPTION, kTyped);
+                    run.PostClick(IDOK);
+                    ASSERT_TRUE(run.WaitForJournalLine("harrowick fault IReportMail.Send hang"));
+                    // The user gives up on the invisible process after a while.
+                    Sleep(3000);
+                    EXPECT_TRUE(run.IsRunning());
+                    run.Kill();
+                  },
+                  [] {
+                    return Opening() + Lines{"harrowick IReportMail.SetSubject Pellorin Error Report",
+                                             "harrowick IReportMail.SetBody " + Utf8Of(kTyped)} +
+                           Fault("harrowick", "IReportMail.Send", "hang");
+                  },
+                  [](CCrashpostRun& run) {
+                    ExpectUnsentReport(run, kErrorSubject, kTyped);
+                    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Trumvale\\Pellorin");
+                  }});
+
+  rows.push_back({"ExitProcessInSendLeavesTheReportOnDisk", L"", {.fault = "harrowick IReportMail.Send exit-process"},
+                  true, SetUpDataFolder,
+                  [](CCrashpostRun& run) {
+                    run.Type(IDC_EDIT_DESCRIPTION, kTyped);
+                    // Posted: the process ends inside the handler.
+                    run.PostClick(IDOK);
+                  },
+                  [] {
+                    return Opening() + Lines{"harrowick IReportMail.SetSubject Pellorin Error Report",
+                                             "harrowick IReportMail.SetBody " + Utf8Of(kTyped)} +
+                           Fault("harrowick", "IReportMail.Send", "exit-process") + LeftLoaded("harrowick", 2);
+                  },
+                  [](CCrashpostRun& run) {
+                    EXPECT_EQ(run.ExitCode(), 7u) << "the module's own exit code";
+                    ExpectUnsentReport(run, kErrorSubject, kTyped);
+                    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Trumvale\\Pellorin");
+                  }});
+
+  // While Send handles the thread's messages, a second click, a double click and Return reach
+  // the dialog: none of them sends again.
+  rows.push_back({"ClicksWhileSendPumpsMessagesSendNothingMore", L"", {.fault = "harrowick IReportMail.Send pump-messages"},
+                  true, SetUpDataFolder,
+                  [](CCrashpostRun& run) {
+                    run.Type(IDC_EDIT_DESCRIPTION, kTyped);
+                    run.PostClick(IDOK);
+                    ASSERT_TRUE(run.WaitForJournalLine("harrowick fault IReportMail.Send pump-messages"));
+                    // Sent, so each is handled, inside Send, before the next.
+                    run.Click(IDOK);
+                    run.Click(IDOK);
+                    run.Click(IDOK);
+                    run.Command(IDOK);
+                    HANDLE release = CreateFileW((run.Folder() + L"\\send-may-return").c_str(), GENERIC_WRITE, 0,
+                                                 nullptr, CREATE_NEW, 0, nullptr);
+                    CloseHandle(release);
+                  },
+                  [] {
+                    return Opening() + Lines{"harrowick IReportMail.SetSubject Pellorin Error Report",
+                                             "harrowick IReportMail.SetBody " + Utf8Of(kTyped)} +
+                           Fault("harrowick", "IReportMail.Send", "pump-messages") +
+                           Lines{"harrowick IReportMail.Send 1 outbox\\report-*"} + Closing();
+                  },
+                  [](CCrashpostRun& run) {
+                    EXPECT_EQ(run.ExitCode(), 0u);
+                    ExpectOutboxMessage(run, Utf8Of(DefaultAddress()), "Pellorin Error Report", kTyped);
+                    ExpectNoUnsentReport(run);
+                    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Trumvale\\Pellorin");
+                  }});
 
   // A configuration module that faults gives no recipient, as a missing one; the report goes out.
   rows.push_back({"ConfigModuleFailsInGetValue", L"", {.fault = "quenlop IConfigReader.GetValue access-violation"},
@@ -692,6 +854,11 @@ TEST_P(Crashpost, Scenario) {
   ASSERT_TRUE(run.WaitForExit()) << "Crashpost did not end";
   ExpectJournal(run.Journal(), s.journal());
   if (s.after) s.after(run);
+  // A report that went out leaves no file behind, in whichever folder it was kept.
+  for (const std::wstring& left : KeptReports(LocalDataFolder())) {
+    ADD_FAILURE() << "a report left in the local folder: " << Utf8Of(left);
+    DeleteFileW((LocalDataFolder() + L"\\" + left).c_str());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EndToEnd, Crashpost, testing::ValuesIn(Scenarios()),

@@ -13,6 +13,7 @@
 #include <set>
 
 #include "cleanup/purgelet_app.h"
+#include "platform/journal_file.h"
 #include "platform/text/json_text.h"
 #include "platform/win/win32.h"
 #include "tests/e2e/purgelet/sample_client.h"
@@ -49,8 +50,10 @@ const std::set<std::wstring> kOldUnprotected = {L"old.tmp", L"old-data.bin", L"R
 
 enum class ETaskList { Absent, MovieAndSong, DamagedAfterMovie, WithTorrent };
 // The pass's journal as the row finds it: writable, a file the pass cannot (or should not be
-// able to) write, or a folder it cannot make.
-enum class EJournal { Writable, ReadOnly, HeldOpen, FolderBlocked };
+// able to) write, or a folder it cannot make; its lock byte held by the row for the whole pass;
+// an older file that is a folder; both files holding the same lines, as a turn-over cut short
+// between its copy and its emptying leaves them.
+enum class EJournal { Writable, ReadOnly, HeldOpen, FolderBlocked, LockHeld, OlderIsAFolder, SameLinesInBoth };
 
 std::wstring JournalFolder() {
   wchar_t local[MAX_PATH] = {};
@@ -127,7 +130,9 @@ struct SScenario {
   int bulkOldFiles = 0;          // bulk-NNNN.tmp, old and unprotected, beside the others
   std::size_t journalBytes = 0;  // whole lines of earlier passes the journal starts with
   int passesAtOnce = 1;          // Purgelet started so many times at once
+  int passesInTurn = 1;          // or one after the other, each due (LastCleanTime set back before each)
   bool holdPassLock = false;     // the row holds the pass lock while Purgelet runs
+  bool takePassLockName = false;  // an event holds the pass lock's name while Purgelet runs
   // What must follow.
   std::set<std::wstring> gone;
   // Listed paths whose name reaches one of two files (the lossy names): the old one may go, or
@@ -142,6 +147,10 @@ struct SScenario {
   const char* tempDirState = "set";
   const char* passOutcome = "ran";  // what the journal's pass record says
   EJournal journal = EJournal::Writable;
+  // What `purgelet-inspect history` shows afterwards: each text in its text form, and how many
+  // passes it shows finished (none when not checked).
+  std::vector<std::string> historyShows = {};
+  std::optional<int> historyFinished = std::nullopt;
 };
 
 std::string TaskListBytesFor(ETaskList kind) {
@@ -241,6 +250,40 @@ std::string EarlierJournal(std::size_t bytes) {
   return lines;
 }
 
+// An earlier pass that deleted three files, whole: the lines a turn-over cut short leaves in
+// both files.
+std::string EarlierCleaningPass() {
+  const std::string head = "{\"time\":1,\"offset\":0,\"pass\":\"1-900\",\"event\":";
+  std::string lines = head + "\"pass\",\"outcome\":\"ran\",\"tempDir\":\"C:\\\\old\"}\n";
+  lines += head + "\"decision\",\"taskList\":\"absent\",\"deleteFiles\":3,\"deleteBytes\":30}\n";
+  for (const char* name : {"a.tmp", "b.tmp", "c.tmp"}) {
+    lines += head + "\"deletion\",\"name\":\"" + name + "\",\"size\":10,\"outcome\":\"deleted\"}\n";
+  }
+  return lines + head + "\"end\",\"deleted\":{\"files\":3,\"bytes\":30},\"scheduled\":{\"files\":0,\"bytes\":0},"
+                        "\"left\":{\"files\":0,\"bytes\":0},\"lastCleanTime\":1}\n";
+}
+
+// Holds the journal's lock byte (the one every writer locks, far past the end) while it lives.
+class CJournalLockHolder {
+ public:
+  explicit CJournalLockHolder(const std::wstring& path)
+      : file_(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                          nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)) {
+    OVERLAPPED range{};
+    range.OffsetHigh = 0x40000000;  // 2^62
+    locked_ = file_ != INVALID_HANDLE_VALUE &&
+              LockFileEx(file_, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &range);
+  }
+  ~CJournalLockHolder() {
+    if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
+  }
+  bool Locked() const { return locked_; }
+
+ private:
+  HANDLE file_;
+  bool locked_ = false;
+};
+
 // The end of a journal, for a failure's message.
 std::string Tail(const std::string& text) { return text.size() > 3000 ? "..." + text.substr(text.size() - 3000) : text; }
 
@@ -307,6 +350,15 @@ class PurgeletEndToEnd : public ::testing::TestWithParam<SScenario> {
       // A file where the journal's folder would be.
       std::filesystem::create_directories(JournalFolder() + L"\\..");
       ASSERT_TRUE(sample::WriteBytes(JournalFolder(), "not a folder"));
+    } else if (s.journal == EJournal::SameLinesInBoth) {
+      std::filesystem::create_directories(JournalFolder());
+      ASSERT_TRUE(sample::WriteBytes(kOlderJournal, EarlierCleaningPass()));
+      ASSERT_TRUE(sample::WriteBytes(kJournal, EarlierCleaningPass()));
+    } else if (s.journal == EJournal::OlderIsAFolder) {
+      std::filesystem::create_directories(kOlderJournal + L"\\x");
+      ASSERT_TRUE(sample::WriteBytes(kJournal, EarlierJournal(s.journalBytes)));
+    } else if (s.journal == EJournal::LockHeld) {
+      std::filesystem::create_directories(JournalFolder());
     } else if (s.journal != EJournal::Writable) {
       std::filesystem::create_directories(JournalFolder());
       ASSERT_TRUE(sample::WriteBytes(kJournal, kForeignJournal));
@@ -375,7 +427,7 @@ TEST_P(PurgeletEndToEnd, OnePass) {
   // no lock: with the pass lock held it shows what a pass would do once it is free.
   ASSERT_EQ(sample::RunProgram(kApp + L"\\purgelet-inspect.exe", L"plan --json", kPlanOutput), 0);
   const std::string plan = ReadFileBytes(kPlanOutput);
-  const bool runs = (s.timeWritten || s.holdPassLock) && s.keyExists;
+  const bool runs = (s.timeWritten || s.holdPassLock || s.takePassLockName) && s.keyExists;
   EXPECT_NE(plan.find(runs ? "\"cleanupWouldRun\":true" : "\"cleanupWouldRun\":false"), std::string::npos) << plan;
   EXPECT_NE(plan.find("\"taskList\":\"" + std::string(s.taskListState) + "\""), std::string::npos) << plan;
   if (s.taskListReason) {
@@ -406,16 +458,35 @@ TEST_P(PurgeletEndToEnd, OnePass) {
   if (s.holdPassLock) {
     passLock = CreateMutexW(nullptr, TRUE, reinterpret_cast<const wchar_t*>(kPassLockName));
     ASSERT_NE(passLock, nullptr);
+  } else if (s.takePassLockName) {
+    passLock = CreateEventW(nullptr, TRUE, FALSE, reinterpret_cast<const wchar_t*>(kPassLockName));
+    ASSERT_NE(passLock, nullptr);
+  }
+  std::optional<CJournalLockHolder> journalLock;
+  if (s.journal == EJournal::LockHeld) {
+    journalLock.emplace(kJournal);
+    ASSERT_TRUE(journalLock->Locked());
   }
   const std::int64_t started = sample::UnixNow();
-  const std::vector<int> exitCodes = s.passesAtOnce == 1 ? std::vector<int>{sample::RunProgram(kPurgelet)}
-                                                         : sample::RunTogether(kPurgelet, s.passesAtOnce);
+  const ULONGLONG startTicks = GetTickCount64();
+  std::vector<int> exitCodes;
+  for (int turn = 0; turn < s.passesInTurn; ++turn) {
+    if (turn != 0) {
+      ASSERT_TRUE(sample::CreateClientKey(L"", static_cast<std::uint64_t>(now_ - 30 * kDay)));
+    }
+    const std::vector<int> codes = s.passesAtOnce == 1 ? std::vector<int>{sample::RunProgram(kPurgelet)}
+                                                       : sample::RunTogether(kPurgelet, s.passesAtOnce);
+    exitCodes.insert(exitCodes.end(), codes.begin(), codes.end());
+  }
+  const ULONGLONG passMilliseconds = GetTickCount64() - startTicks;
   const std::int64_t ended = sample::UnixNow();
-  if (passLock != nullptr) ReleaseMutex(passLock), CloseHandle(passLock);
+  journalLock.reset();
+  if (passLock != nullptr && s.holdPassLock) ReleaseMutex(passLock);
+  if (passLock != nullptr) CloseHandle(passLock);
   if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
   if (taskList != INVALID_HANDLE_VALUE) CloseHandle(taskList);
   if (journal != INVALID_HANDLE_VALUE) CloseHandle(journal);
-  EXPECT_EQ(exitCodes, std::vector<int>(static_cast<std::size_t>(s.passesAtOnce), 0));
+  EXPECT_EQ(exitCodes, std::vector<int>(static_cast<std::size_t>(s.passesAtOnce * s.passesInTurn), 0));
 
   // Files: exactly the expected ones are gone, by their exact names; the subfolder and its old
   // file always stay, and so does every file outside the temporary folder.
@@ -472,6 +543,15 @@ TEST_P(PurgeletEndToEnd, OnePass) {
     EXPECT_TRUE(current.starts_with(kForeignJournal)) << current;
     return;
   }
+  if (s.journal == EJournal::LockHeld) {
+    // The pass waited for the lock once, then only tried: it took its own time and one wait, not
+    // a wait a block (35 s for these files before). A pass of 1,000 files takes about a second
+    // here; the margin is for a loaded machine. Nothing was written without the lock.
+    EXPECT_LT(passMilliseconds, static_cast<ULONGLONG>(CJournalFile::kLockWaitMilliseconds + 15000));
+    EXPECT_EQ(current, "");
+    EXPECT_FALSE(sample::Exists(kOlderJournal));
+    return;
+  }
   // Both files hold whole lines only, each within the bound.
   const std::string older = ReadFileBytes(kOlderJournal);
   for (const std::string* file : {&older, &current}) {
@@ -520,16 +600,18 @@ TEST_P(PurgeletEndToEnd, OnePass) {
   const std::wstring wanted(s.passOutcome, s.passOutcome + std::strlen(s.passOutcome));
   std::vector<std::wstring> outcomes;
   for (const auto& [pass, outcome] : outcomeOf) outcomes.push_back(outcome);
-  ASSERT_EQ(outcomes.size(), static_cast<std::size_t>(s.passesAtOnce)) << Tail(written);
-  EXPECT_EQ(std::count(outcomes.begin(), outcomes.end(), wanted), 1) << Tail(written);
+  const std::size_t turns = static_cast<std::size_t>(s.passesInTurn);
+  ASSERT_EQ(outcomes.size(), static_cast<std::size_t>(s.passesAtOnce) * turns) << Tail(written);
+  EXPECT_EQ(static_cast<std::size_t>(std::count(outcomes.begin(), outcomes.end(), wanted)), turns) << Tail(written);
   for (const std::wstring& outcome : outcomes) {
     EXPECT_TRUE(outcome == wanted || outcome == L"anotherPassRunning" || outcome == L"notDue");
   }
-  EXPECT_EQ(endLines, s.timeWritten ? 1u : 0u) << Tail(written);
+  EXPECT_EQ(endLines, s.timeWritten ? turns : 0u) << Tail(written);
   if (!ranPass.empty()) {
-    // The pass that ran has its whole record: its decision, every planned file, a deletion
-    // record for each, and its end.
-    EXPECT_EQ(decided, std::set<std::wstring>{ranPass});
+    // The passes that ran have their whole record: their decision, every planned file, a
+    // deletion record for each, and their end.
+    EXPECT_EQ(decided.size(), turns);
+    EXPECT_TRUE(decided.count(ranPass));
     EXPECT_EQ(plannedFiles, deletions);
   }
   const std::multiset<std::wstring> deleted(goneListed.begin(), goneListed.end());
@@ -540,6 +622,23 @@ TEST_P(PurgeletEndToEnd, OnePass) {
       s.holdOpen ? std::multiset<std::wstring>{kTemp + L"\\held.tmp"} : std::multiset<std::wstring>{};
   EXPECT_EQ(byOutcome["scheduled"], scheduled) << Tail(written);
   for (const auto& [path, records] : recordsOf) EXPECT_EQ(records, 1) << std::string(path.begin(), path.end());
+
+  if (s.historyShows.empty() && !s.historyFinished) return;
+  const std::wstring historyOutput = kRoot + L"\\history.txt";
+  // An older file that is a folder is a journal file that cannot be read: exit code 1.
+  ASSERT_EQ(sample::RunProgram(kApp + L"\\purgelet-inspect.exe", L"history", historyOutput),
+            s.journal == EJournal::OlderIsAFolder ? 1 : 0);
+  const std::string history = ReadFileBytes(historyOutput);
+  for (const std::string& shown : s.historyShows) EXPECT_NE(history.find(shown), std::string::npos) << shown << "\n" << history;
+  if (s.historyFinished) {
+    std::size_t finished = 0;
+    for (std::size_t at = history.find("\n  finished     "); at != std::string::npos;
+         at = history.find("\n  finished     ", at + 1)) {
+      ++finished;
+    }
+    EXPECT_EQ(finished, static_cast<std::size_t>(*s.historyFinished)) << history;
+    EXPECT_EQ(history.find("UNFINISHED"), std::string::npos) << history;
+  }
 }
 
 std::set<std::wstring> With(std::set<std::wstring> names, std::initializer_list<const wchar_t*> more) {
@@ -602,6 +701,23 @@ const SScenario kScenarios[] = {
     {.name = "JournalReadOnly", .gone = kOldUnprotected, .journal = EJournal::ReadOnly},
     {.name = "JournalHeldOpen", .gone = kOldUnprotected, .journal = EJournal::HeldOpen},
     {.name = "JournalFolderCannotBeMade", .gone = kOldUnprotected, .journal = EJournal::FolderBlocked},
+    // Another program holds the journal's lock through a pass of 1,000 files: the pass waits for
+    // it once and then goes on, deleting what it would have deleted.
+    {.name = "JournalLockHeldThroughThePass", .bulkOldFiles = 1000, .gone = kOldUnprotected,
+     .journal = EJournal::LockHeld},
+    // The older file is a folder and the journal near its bound: the turn-over empties the file
+    // without the copy, and two passes after it are whole and finished.
+    {.name = "OlderJournalIsAFolder", .bulkOldFiles = 300, .journalBytes = 1040000, .passesInTurn = 2,
+     .gone = kOldUnprotected, .journal = EJournal::OlderIsAFolder, .historyFinished = 2},
+    // A turn-over cut short left the same lines in both files: history takes each once.
+    {.name = "BothJournalFilesHoldTheSameLines", .gone = kOldUnprotected, .journal = EJournal::SameLinesInBoth,
+     .historyShows = {"a copy of the start of the current file (a turn-over cut short)",
+                      "pass 1-900, 1970-01-01 00:00:01 UTC", "  deleted      3 files, 30 bytes\n"},
+     .historyFinished = 2},
+    // The pass lock's name belongs to an event: no lock, so no pass, and the record says why.
+    {.name = "PassLockNameTakenByAnEvent", .takePassLockName = true, .gone = {}, .planned = kOldUnprotected,
+     .timeWritten = false, .passOutcome = "passLockUnavailable",
+     .historyShows = {"did not run: the system would not make the lock that keeps passes apart (error 6)"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, PurgeletEndToEnd, ::testing::ValuesIn(kScenarios),

@@ -68,15 +68,15 @@ int wmain(int argc, wchar_t** argv) {
     if (known) {
       const timing::CSetUpTimer setUp;
       pellorin::RunPassOnThisMachine(journal, [&](const pellorin::SCleanupEnv& machine, std::uint32_t processId,
-                                                  bool anotherPassRunning) {
+                                                  const pellorin::SMachineLockState& passLock) {
         const timing::CPassTimer pass;
         CByNameRemover byNameRemover;
         const pellorin::SCleanupEnv env{machine.settings, machine.registry, machine.disk,   machine.directory,
                                         byName ? byNameRemover : machine.remover,
                                         machine.names,    machine.clock,    machine.waiter, machine.journal};
-        if (!phases) return pellorin::RunPurgeletPass(env, processId, anotherPassRunning);
+        if (!phases) return pellorin::RunPurgeletPass(env, processId, passLock);
         const timing::CTimedSeams timed(env);
-        pellorin::RunPurgeletPass(timed.Env(), processId, anotherPassRunning);
+        pellorin::RunPurgeletPass(timed.Env(), processId, passLock);
       });
     }
     if (known && phases) timing::PrintPhases(stdout);
