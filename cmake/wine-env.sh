@@ -79,8 +79,9 @@ wine_remove_prefix() {
 
 # wine_copy_template TEMPLATE: $WINEPREFIX afresh as a copy of TEMPLATE. Hard links would let a
 # test that writes a file in place (the Crashpost driver copies its Notepad recorder over
-# system32\notepad.exe; the wineserver rewrites system.reg) change the template and every later
-# copy. So it is a real copy: 1.3 GB, about 2.5 s here, where the file system shares no blocks.
+# system32\notepad.exe; the wineserver saves the registry into the same files) change the template
+# and every later copy. So it is a real copy: 1.3 GB, about 2.5 s here, where the file system
+# shares no blocks.
 # With PELLORIN_WINE_COPY_LAYERS=DIR (a folder on a file system that is no overlay) it is an
 # overlay instead, whose every write, in place or not, goes to a layer of its own in DIR: for
 # the x86 guest, whose RAM holds every copy and whose mounts end with it. Here mounts need root

@@ -72,7 +72,11 @@ mkdir -p "$results"
   echo ---
 } >"$results/CTestCostData.txt"
 began=$SECONDS
-# The guest's copies of the template prefix are overlays, in its /tmp: its RAM holds them.
+# The guest makes its own template prefix (the fixture wine.template runs there, about a minute).
+# One made here could not serve: wineboot has only the 64-bit loader here, so the prefix's 32-bit
+# half fails (syswow64 stays empty) while the prefix is marked up to date, and in the guest every
+# x86 program then fails with "could not load kernel32.dll". The guest's copies of the template
+# are overlays in its /tmp: its RAM holds them, and six whole copies of 1.3 GB would not fit.
 bash tools/x86-guest.sh --cd "$root" --timeout "$budget" --cpus "$jobs" \
     --env PELLORIN_WINE_COPY_LAYERS=/tmp/prefix-copies -- \
     bash -c 'mkdir -p "$1/Testing/Temporary" && cp "$1/x86-guest/CTestCostData.txt" "$1/Testing/Temporary/" &&
