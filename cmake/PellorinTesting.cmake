@@ -22,10 +22,14 @@ if(PELLORIN_WINDOWS)
   # program where Wine's 32-bit side cannot run): ctest reports the test as skipped.
   set(PELLORIN_WINE_SKIP_CODE 77)
   set(PELLORIN_WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
-  # One private prefix for the whole test run, made once and ended at the end.
+  # The template every prefix of this build tree is copied from (cmake/wine-env.sh), made by
+  # wineboot once for each run: a test that makes a prefix requires the fixture wine_template.
+  add_test(NAME wine.template COMMAND ${CMAKE_SOURCE_DIR}/cmake/wine-prefix.sh template ${CMAKE_BINARY_DIR}/wine-template)
+  set_tests_properties(wine.template PROPERTIES FIXTURES_SETUP wine_template)
+  # One private prefix for the unit tests of the whole run, made once and ended at the end.
   add_test(NAME wine.prefix.setup COMMAND ${CMAKE_SOURCE_DIR}/cmake/wine-prefix.sh setup ${PELLORIN_WINE_PREFIX})
   add_test(NAME wine.prefix.teardown COMMAND ${CMAKE_SOURCE_DIR}/cmake/wine-prefix.sh teardown ${PELLORIN_WINE_PREFIX})
-  set_tests_properties(wine.prefix.setup PROPERTIES FIXTURES_SETUP wine)
+  set_tests_properties(wine.prefix.setup PROPERTIES FIXTURES_SETUP wine FIXTURES_REQUIRED wine_template)
   set_tests_properties(wine.prefix.teardown PROPERTIES FIXTURES_CLEANUP wine)
 else()
   find_package(GTest REQUIRED)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# wine-loader.sh [PROGRAM]: prints the Wine loader that starts PROGRAM on this machine.
+# wine-loader.sh [PROGRAM | --x86]: prints the Wine loader that starts PROGRAM (with --x86: any
+# x86 program) on this machine.
 #
 # - An x64 program gets Wine's 64-bit loader. With Wine's 32-bit side installed, the `wine`
 #   script always starts the 32-bit loader, which hands an x64 program to start.exe, and that
@@ -10,9 +11,18 @@
 #   exits 77, which ctest counts as a skipped test.
 # - Anything else (wineboot, reg, a Windows path) gets the 32-bit loader where it runs, as the
 #   `wine` script would do, and the 64-bit loader where it does not.
+# - PELLORIN_X86_GUEST=1 takes this machine for one whose kernel cannot run the 32-bit loader,
+#   so that the way such a machine goes (tools/test-x86.sh: the x86 tests in a guest) can be
+#   taken here too; the guest itself is not told.
+# - PELLORIN_WINE_SKIP=REASON starts nothing: every program is skipped for REASON (the x86 tests
+#   that the guest did not get to).
 set -u
 program=${1:-}
 skip=77
+if [ -n "${PELLORIN_WINE_SKIP:-}" ]; then
+  echo "wine-loader: skipped: $PELLORIN_WINE_SKIP" >&2
+  exit $skip
+fi
 
 # The PE machine field: e_lfanew at offset 0x3C, then "PE\0\0" and the 16-bit machine.
 machine() {
@@ -48,18 +58,26 @@ wine64_loader() {
 }
 
 wine32_loader() {
+  [ "${PELLORIN_X86_GUEST:-}" = 1 ] && return 1
   first_runnable "${PELLORIN_WINE32:-}" /usr/lib/wine/wine "$(named_in_wine_script wine32)"
 }
 
-case $(machine "$program") in
+kind=$(machine "$program") what="the x86 program $(basename -- "$program")"
+[ "$program" = --x86 ] && kind=014c what="an x86 program"
+case $kind in
   8664)
     wine64_loader && exit 0
     ;;
   014c)
     wine32_loader && exit 0
-    echo "wine-loader: Wine's 32-bit side cannot run on this machine, so the x86 program" \
-         "$(basename "$program") cannot be started: skipped. (Install wine32:i386; a kernel booted" \
-         "without 32-bit emulation, ia32_emulation=off, cannot run it at all.)" >&2
+    if [ "${PELLORIN_X86_GUEST:-}" = 1 ]; then
+      echo "wine-loader: PELLORIN_X86_GUEST=1 takes this machine for one that cannot run Wine's" \
+           "32-bit side, so $what is not started here: skipped." >&2
+    else
+      echo "wine-loader: Wine's 32-bit side cannot run on this machine, so $what" \
+           "cannot be started: skipped. (Install wine32:i386; a kernel booted" \
+           "without 32-bit emulation, ia32_emulation=off, cannot run it at all.)" >&2
+    fi
     exit $skip
     ;;
   *)

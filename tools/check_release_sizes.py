@@ -2,7 +2,7 @@
 """Checks the README's table of release sizes against the zips just made: for each
 pellorin-<version>-windows-<arch>.zip, the row `| windows-<arch> | zip | program ... |` must give
 the zip's size and each program's size in it, in the table's column order. On a difference it
-prints the row as it should read.
+prints the row as it should read and exits 1 (tools/release.sh takes that as a warning).
 
     check_release_sizes.py README.md ZIP...
 """

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and tests everything: the native core under ASan/UBSan, a bounded fuzz run,
-# then the two Windows builds (x64 and x86) with their tests under Wine. Ends with the ctest
-# summaries.
+# then the two Windows builds (x64 and x86) with their tests under Wine (the x86 ones in a guest
+# where this machine's kernel cannot run 32-bit programs). Ends with the ctest summaries.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,9 +26,8 @@ ctest --preset native-asan -j "$jobs" || status=1
 echo "== Windows x64 tests under Wine =="
 ctest --preset windows -j "$jobs" || status=1
 echo "== Windows x86 tests under Wine's 32-bit side =="
-probe=build/windows-x86/apps/purgelet/Purgelet.exe
-if ! bash cmake/wine-loader.sh "$probe" >/dev/null 2>&1; then
-  echo "Wine's 32-bit side cannot run on this machine: the x86 programs are built and their package is checked; their tests under Wine are skipped."
-fi
-ctest --preset windows-x86 -j "$jobs" || status=1
+# Here, or in a guest where this machine's kernel cannot run 32-bit programs (tools/test-x86.sh).
+began=$SECONDS
+bash tools/test-x86.sh -j "$jobs" || status=1
+echo "== Windows x86 tests took $((SECONDS - began)) s"
 exit $status
