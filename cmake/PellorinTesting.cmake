@@ -46,14 +46,16 @@ function(pellorin_add_test)
   target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR})
   if(PELLORIN_WINDOWS)
     add_test(NAME ${T_NAME} COMMAND ${PELLORIN_WINE_RUN} ${PELLORIN_WINE_PREFIX} $<TARGET_FILE:${T_NAME}>)
+    # The runs of one program share the prefix and what its tests leave in it for a moment (their
+    # registry keys under HKCU, their files): two at once saw each other's keys come and go.
     set_tests_properties(${T_NAME} PROPERTIES FIXTURES_REQUIRED wine ENVIRONMENT "LC_ALL=C.UTF-8;${T_ENV}"
-                         SKIP_RETURN_CODE ${PELLORIN_WINE_SKIP_CODE})
+                         SKIP_RETURN_CODE ${PELLORIN_WINE_SKIP_CODE} RESOURCE_LOCK ${T_NAME})
     # Once more eight hours east of UTC: the prefix's own zone is the machine's, UTC here, where a
     # file time that skipped its local-time conversion still comes out right.
     add_test(NAME ${T_NAME}.utc+8 COMMAND ${PELLORIN_WINE_RUN} ${PELLORIN_WINE_PREFIX} $<TARGET_FILE:${T_NAME}>)
     set_tests_properties(${T_NAME}.utc+8 PROPERTIES FIXTURES_REQUIRED wine
                          ENVIRONMENT "LC_ALL=C.UTF-8;PELLORIN_WINE_TZ=CST-8;${T_ENV}"
-                         SKIP_RETURN_CODE ${PELLORIN_WINE_SKIP_CODE})
+                         SKIP_RETURN_CODE ${PELLORIN_WINE_SKIP_CODE} RESOURCE_LOCK ${T_NAME})
   else()
     gtest_discover_tests(${T_NAME} TEST_PREFIX "${T_NAME}." DISCOVERY_TIMEOUT 60
                          PROPERTIES ENVIRONMENT "${T_ENV}")
@@ -66,7 +68,7 @@ function(pellorin_add_wine_locale_run TEST_TARGET LOCALE FILTER)
     add_test(NAME ${TEST_TARGET}.${LOCALE}
              COMMAND ${PELLORIN_WINE_RUN} ${PELLORIN_WINE_PREFIX} $<TARGET_FILE:${TEST_TARGET}> --gtest_filter=${FILTER})
     set_tests_properties(${TEST_TARGET}.${LOCALE} PROPERTIES FIXTURES_REQUIRED wine ENVIRONMENT "LC_ALL=${LOCALE}"
-                         SKIP_RETURN_CODE ${PELLORIN_WINE_SKIP_CODE})
+                         SKIP_RETURN_CODE ${PELLORIN_WINE_SKIP_CODE} RESOURCE_LOCK ${TEST_TARGET})
   endif()
 endfunction()
 
