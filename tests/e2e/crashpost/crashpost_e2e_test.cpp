@@ -63,9 +63,13 @@ Lines Opening(const std::wstring& recv = L"", const std::wstring& recipient = De
   return SupportLoaded() + RecipientFromConfig(recv, recipient) + DebuggerState(0);
 }
 
+// Subject and body handed over; what Send then does is the row's own.
+Lines HandedOver(const std::wstring& subject, const std::wstring& body) {
+  return {"harrowick IReportMail.SetSubject " + Utf8Of(subject), "harrowick IReportMail.SetBody " + Utf8Of(body)};
+}
+
 Lines Sent(const std::wstring& subject, const std::wstring& body) {
-  return {"harrowick IReportMail.SetSubject " + Utf8Of(subject), "harrowick IReportMail.SetBody " + Utf8Of(body),
-          "harrowick IReportMail.Send 1 outbox\\report-*"};
+  return HandedOver(subject, body) + Lines{"harrowick IReportMail.Send 1 outbox\\report-*"};
 }
 
 // Interfaces first, then the module: nothing of the module is used after it is gone.
@@ -671,8 +675,7 @@ std::vector<SScenario> Scenarios() {
     rows.push_back({"SupportModuleFailsInSend_" + kind, L"", {.fault = "harrowick IReportMail.Send " + how}, true,
                     SetUpDataFolder, typeAndSend,
                     [how] {
-                      return Opening() + Lines{"harrowick IReportMail.SetSubject Pellorin Error Report",
-                                               "harrowick IReportMail.SetBody " + Utf8Of(kTyped)} +
+                      return Opening() + HandedOver(kErrorSubject, kTyped) +
                              Fault("harrowick", "IReportMail.Send", how) + LeftLoaded("harrowick", 2);
                     },
                     keptAndEnded(kErrorSubject, kTyped, true)});
@@ -680,8 +683,7 @@ std::vector<SScenario> Scenarios() {
     rows.push_back({"SupportModuleFailsInSendOfTheAutomaticReport_" + kind, L"Pellorin",
                     {.fault = "harrowick IReportMail.Send " + how}, false, SetUpDataFolder, nullptr,
                     [how] {
-                      return Opening() + Lines{"harrowick IReportMail.SetSubject Download Speed Slow Report",
-                                               "harrowick IReportMail.SetBody " + Utf8Of(kDefaultBody)} +
+                      return Opening() + HandedOver(kSlowSubject, kDefaultBody) +
                              Fault("harrowick", "IReportMail.Send", how) + LeftLoaded("harrowick", 2);
                     },
                     keptAndEnded(kSlowSubject, kDefaultBody, true)});
@@ -699,8 +701,7 @@ std::vector<SScenario> Scenarios() {
                     },
                     typeAndSend,
                     [] {
-                      return Opening() + Lines{"harrowick IReportMail.SetSubject Pellorin Error Report",
-                                               "harrowick IReportMail.SetBody " + Utf8Of(kTyped)} +
+                      return Opening() + HandedOver(kErrorSubject, kTyped) +
                              Fault("harrowick", "IReportMail.Send", "access-violation") + LeftLoaded("harrowick", 2);
                     },
                     [](CCrashpostRun& run) {
@@ -733,8 +734,7 @@ std::vector<SScenario> Scenarios() {
   rows.push_back({"SupportModuleHandlesItsOwnAccessViolationInSend", L"",
                   {.fault = "harrowick IReportMail.Send handled-access-violation"}, true, SetUpDataFolder, typeAndSend,
                   [] {
-                    return Opening() + Lines{"harrowick IReportMail.SetSubject Pellorin Error Report",
-                                             "harrowick IReportMail.SetBody " + Utf8Of(kTyped)} +
+                    return Opening() + HandedOver(kErrorSubject, kTyped) +
                            Fault("harrowick", "IReportMail.Send", "handled-access-violation") +
                            Lines{"harrowick IReportMail.Send 1 outbox\\report-*"} + Closing();
                   },
@@ -759,8 +759,7 @@ std::vector<SScenario> Scenarios() {
                     run.Kill();
                   },
                   [] {
-                    return Opening() + Lines{"harrowick IReportMail.SetSubject Pellorin Error Report",
-                                             "harrowick IReportMail.SetBody " + Utf8Of(kTyped)} +
+                    return Opening() + HandedOver(kErrorSubject, kTyped) +
                            Fault("harrowick", "IReportMail.Send", "hang");
                   },
                   [](CCrashpostRun& run) {
@@ -776,8 +775,7 @@ std::vector<SScenario> Scenarios() {
                     run.PostClick(IDOK);
                   },
                   [] {
-                    return Opening() + Lines{"harrowick IReportMail.SetSubject Pellorin Error Report",
-                                             "harrowick IReportMail.SetBody " + Utf8Of(kTyped)} +
+                    return Opening() + HandedOver(kErrorSubject, kTyped) +
                            Fault("harrowick", "IReportMail.Send", "exit-process") + LeftLoaded("harrowick", 2);
                   },
                   [](CCrashpostRun& run) {
@@ -804,8 +802,7 @@ std::vector<SScenario> Scenarios() {
                     CloseHandle(release);
                   },
                   [] {
-                    return Opening() + Lines{"harrowick IReportMail.SetSubject Pellorin Error Report",
-                                             "harrowick IReportMail.SetBody " + Utf8Of(kTyped)} +
+                    return Opening() + HandedOver(kErrorSubject, kTyped) +
                            Fault("harrowick", "IReportMail.Send", "pump-messages") +
                            Lines{"harrowick IReportMail.Send 1 outbox\\report-*"} + Closing();
                   },
